@@ -1,0 +1,57 @@
+// Times the smoothing routines beside the literal definitions and a plain copy of the
+// buffer. scripts/bench.sh runs it and prints the ratios.
+#include "loupe/smoothing.h"
+#include "unit/smoothing_reference.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace smoothing;
+
+struct Buffers {
+    std::vector<uint8_t> Src, Dst;
+    Scratch Work;
+
+    explicit Buffers(int side) : Src(Stride(side) * side), Dst(Src.size()) {
+        std::mt19937 rng(7);
+        for (auto& b : Src) {
+            b = static_cast<uint8_t>(rng());
+        }
+    }
+};
+
+template <void (*Routine)(const uint8_t*, uint8_t*, int32_t, int32_t, Scratch&)>
+void Fast(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    Buffers b(side);
+    for (auto _ : state) {
+        Routine(b.Src.data(), b.Dst.data(), side, side, b.Work);
+        benchmark::DoNotOptimize(b.Dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+template <void (*Routine)(const uint8_t*, uint8_t*, int, int)>
+void Reference(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    Buffers b(side);
+    for (auto _ : state) {
+        Routine(b.Src.data(), b.Dst.data(), side, side);
+        benchmark::DoNotOptimize(b.Dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+BENCHMARK(Fast<SmoothNone>)->Name("Copy")->Arg(200)->Arg(500);
+BENCHMARK(Fast<SmoothSimple>)->Name("SmoothSimple")->Arg(200)->Arg(500);
+BENCHMARK(Fast<SmoothComplex>)->Name("SmoothComplex")->Arg(200)->Arg(500);
+BENCHMARK(Reference<SmoothSimpleReference>)->Name("SimpleReference")->Arg(200)->Arg(500);
+BENCHMARK(Reference<SmoothComplexReference>)->Name("ComplexReference")->Arg(200)->Arg(500);
+
+BENCHMARK_MAIN();

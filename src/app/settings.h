@@ -1,0 +1,64 @@
+// The user's settings: one process-wide record, read and written directly by the parts that
+// use them, and its text form in the settings file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+struct SettingsRecord {
+    int16_t Language_id = 0; // 0 English, 1 Russian
+    int16_t Length = 200;    // the loupe's extent along x, pixels
+    int16_t Width = 200;     // the loupe's extent along y, pixels
+    int16_t Loupe_Form = 1;  // 0 rectangle, 1 circle, 2 heart
+    float Loupe_Zoom = 2.0f;
+    int16_t AutoStart = 1;
+    int16_t HideKey = 72; // H
+    int16_t ShowKey = 77; // M
+    int16_t Opacity = 255;
+    int16_t AntiAlias = 2; // 0 none, 1 3 x 3, 2 5 x 5
+};
+
+extern SettingsRecord Settings;
+
+// Where the file's text comes from: one byte at a time, EOF at the end.
+class CharSource {
+public:
+    virtual ~CharSource() = default;
+    virtual int Next() = 0;
+};
+
+class StringSource final : public CharSource {
+public:
+    explicit StringSource(std::string_view text) : Text(text) {}
+    int Next() override { return Pos < Text.size() ? static_cast<unsigned char>(Text[Pos++]) : EOF; }
+
+private:
+    std::string_view Text;
+    size_t Pos = 0;
+};
+
+class FileSource final : public CharSource {
+public:
+    explicit FileSource(std::FILE* file) : File(file) {}
+    int Next() override { return std::getc(File); }
+
+private:
+    std::FILE* File;
+};
+
+// The ten lines of the settings file, CR LF after each.
+std::string FormatSettings(const SettingsRecord& record);
+
+// Reads up to ten "word number" pairs into the fields by position; the words are never
+// compared with the keys. A number that does not parse leaves its field and the text as
+// they are, so the next field starts reading there.
+void ParseSettings(SettingsRecord& record, CharSource& text);
+
+// The only checks the reader makes: the language and the zoom.
+void CheckSettings(SettingsRecord& record);
+
+// Read the settings file into Settings / write Settings to it. Failures pass silently.
+void LoadSettings();
+void SaveSettings();

@@ -1,0 +1,45 @@
+// Where the loupe stands and what it draws, from one cursor position and the settings.
+// Every fraction is a double computed one operation at a time in the order written, so the
+// results match to the last bit on every build (see the README on floating-point flags).
+#pragma once
+
+#include "base/geometry_types.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+constexpr int HeartPointCount = 26;
+using HeartOutline = std::array<Point, HeartPointCount>;
+
+struct LoupeGeometry {
+    int32_t LoupeLeft = 0;
+    int32_t LoupeTop = 0;
+    int32_t LoupeCx = 0;
+    int32_t LoupeCy = 0;
+    int32_t SourceCx = 0;
+    int32_t SourceCy = 0;
+    HeartOutline HeartPoints{};
+    HeartOutline HeartFramePoints{};
+    HeartOutline SourceHeartPoints{};
+    Rect OuterRect;
+    Rect InnerRect;
+    Rect SourceRect;
+    Rect SourceInnerRect;
+};
+
+// length is the loupe's extent along x and width its extent along y.
+LoupeGeometry ComputeGeometry(Point cursor, int32_t length, int32_t width, float zoom);
+
+enum class WindowShape { Rectangle, Ellipse, Heart };
+
+// Loupe_Form 1 is an ellipse, 2 a heart; every other value a rectangle.
+WindowShape WindowShapeFor(int32_t loupeForm);
+
+struct LabelBox {
+    Rect Box;     // the rounded box behind the zoom label
+    Point Origin; // top-left of the label text
+};
+
+// No label for shapes other than 0, 1 and 2.
+std::optional<LabelBox> LabelBoxFor(int32_t loupeForm, int32_t loupeCx);

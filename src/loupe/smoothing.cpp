@@ -1,0 +1,163 @@
+#include "loupe/smoothing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace smoothing {
+namespace {
+
+// floor(x * M / 2^19) equals x / 9 for x <= 9 * 255 and x / 25 for x <= 25 * 255; the
+// unit tests check the vector path against the literal definition on random pictures.
+constexpr uint16_t DivideBy9Multiplier = 58255;
+constexpr uint16_t DivideBy25Multiplier = 20972;
+constexpr int DivideShift = 3; // on top of the 16 bits that a high multiply drops
+
+// A box of side 2R + 1. Sums run in 16-bit lanes: 25 * 255 fits easily.
+template <int R>
+struct Box {
+    static constexpr int Taps = 2 * R + 1;
+    static constexpr int Reach = 3 * R; // bytes to the farthest tap of the same channel
+
+    static uint8_t FromSum(uint32_t s) {
+        return static_cast<uint8_t>(R == 1 ? SimpleFromSum(s) : ComplexFromSum(s));
+    }
+
+#if defined(__SSE2__)
+    static __m128i FromSums(__m128i s) {
+        if constexpr (R == 1) {
+            s = _mm_mulhi_epu16(s, _mm_set1_epi16(static_cast<int16_t>(DivideBy9Multiplier)));
+        } else {
+            s = _mm_subs_epu16(s, _mm_set1_epi16(1)); // s - 1, with 0 staying 0
+            s = _mm_mulhi_epu16(s, _mm_set1_epi16(static_cast<int16_t>(DivideBy25Multiplier)));
+        }
+        return _mm_srli_epi16(s, DivideShift);
+    }
+#endif
+};
+
+// columns[b] += add[b] - sub[b] for the bytes [0, n); with sub null, only the addition.
+void AccumulateRows(uint16_t* columns, const uint8_t* add, const uint8_t* sub, size_t n) {
+    size_t b = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; b + 16 <= n; b += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + b));
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + b));
+        __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + b + 8));
+        lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(in, zero));
+        hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(in, zero));
+        if (sub) {
+            const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sub + b));
+            lo = _mm_sub_epi16(lo, _mm_unpacklo_epi8(out, zero));
+            hi = _mm_sub_epi16(hi, _mm_unpackhi_epi8(out, zero));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + b), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + b + 8), hi);
+    }
+#endif
+    for (; b < n; ++b) {
+        columns[b] = static_cast<uint16_t>(columns[b] + add[b] - (sub ? sub[b] : 0));
+    }
+}
+
+// Writes the bytes [first, last) of one destination row from the column sums.
+template <int R>
+void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) {
+    using B = Box<R>;
+    auto sumAt = [columns](size_t b) {
+        uint32_t s = 0;
+        for (int t = -R; t <= R; ++t) {
+            s += columns[b + 3 * t];
+        }
+        return s;
+    };
+    size_t b = first;
+#if defined(__SSE2__)
+    auto sums8 = [columns](size_t at) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + at - B::Reach));
+        for (int t = 1; t < B::Taps; ++t) {
+            const uint16_t* p = columns + at - B::Reach + 3 * t;
+            s = _mm_add_epi16(s, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        }
+        return s;
+    };
+    auto write16 = [&](size_t at) {
+        const __m128i lo = B::FromSums(sums8(at));
+        const __m128i hi = B::FromSums(sums8(at + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(lo, hi));
+    };
+    if (last - first >= 16) {
+        for (; b + 16 <= last; b += 16) {
+            write16(b);
+        }
+        // The last block overlaps the previous one; it writes the same values again.
+        if (b < last) {
+            write16(last - 16);
+        }
+        return;
+    }
+#endif
+    for (; b < last; ++b) {
+        out[b] = B::FromSum(sumAt(b));
+    }
+}
+
+// A separable box: running column sums over the rows of the window, then the taps along
+// each row. Same result as summing every tap, since all sums are exact integers.
+template <int R>
+void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    using B = Box<R>;
+    if (cx < B::Taps || cy < B::Taps) {
+        return;
+    }
+    const size_t stride = Stride(cx);
+    const size_t rowBytes = 3 * static_cast<size_t>(cx);
+    if (scratch.size() < rowBytes) {
+        scratch.resize(rowBytes);
+    }
+    uint16_t* columns = scratch.data();
+
+    std::fill(columns, columns + rowBytes, uint16_t{0});
+    for (int j = 0; j < B::Taps - 1; ++j) {
+        AccumulateRows(columns, src + j * stride, nullptr, rowBytes);
+    }
+    for (int32_t y = R; y < cy - R; ++y) {
+        const uint8_t* entering = src + (y + R) * stride;
+        const uint8_t* leaving = y > R ? src + (y - R - 1) * stride : nullptr;
+        AccumulateRows(columns, entering, leaving, rowBytes);
+        WriteRow<R>(columns, dst + y * stride, B::Reach, rowBytes - B::Reach);
+    }
+}
+
+} // namespace
+
+void SmoothNone(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch&) {
+    if (cy > 0) {
+        std::memcpy(dst, src, Stride(cx) * static_cast<size_t>(cy));
+    }
+}
+
+void SmoothSimple(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<1>(src, dst, cx, cy, scratch);
+}
+
+void SmoothComplex(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<2>(src, dst, cx, cy, scratch);
+}
+
+SmoothRoutine ChooseSmoothing(int32_t antiAlias) {
+    switch (antiAlias) {
+    case 1:
+        return SmoothSimple;
+    case 2:
+        return SmoothComplex;
+    default:
+        return SmoothNone;
+    }
+}
+
+} // namespace smoothing

@@ -1,0 +1,43 @@
+// The smoothing routines of the enlarged view, over 24-bit top-down pixel buffers whose rows
+// are padded to a multiple of four bytes. Each reads only the source and writes only the
+// destination; the 3 x 3 and 5 x 5 boxes never touch the border they cannot fill, nor the
+// padding after a row's last pixel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace smoothing {
+
+// Bytes per row: the first multiple of four at or above three bytes a pixel.
+constexpr size_t Stride(int32_t cx) { return cx > 0 ? (3 * static_cast<size_t>(cx) + 3) & ~size_t{3} : 0; }
+
+// Working memory the box filters keep between calls, so a paint allocates nothing once the
+// loupe has been painted at its current size.
+using Scratch = std::vector<uint16_t>;
+
+// Copies every row, padding included.
+void SmoothNone(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
+// Each inner byte becomes trunc(sum of its 3 x 3 neighbourhood * float(1/9)).
+void SmoothSimple(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
+// Each inner byte becomes trunc(sum of its 5 x 5 neighbourhood * float(0.04)).
+void SmoothComplex(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
+
+using SmoothRoutine = void (*)(const uint8_t*, uint8_t*, int32_t, int32_t, Scratch&);
+
+// AntiAlias 1 is the 3 x 3 box, 2 the 5 x 5 box; every other value copies.
+SmoothRoutine ChooseSmoothing(int32_t antiAlias);
+
+// The single-precision weights of the box filters, widened to double.
+inline const double SimpleWeight = static_cast<double>(1.0f / 9.0f);
+inline const double ComplexWeight = static_cast<double>(0.04f);
+
+// trunc(s * weight) depends on the tap sum alone. The weights lie just off the exact
+// fractions: 1/9 slightly above, so s * weight truncates to s / 9 for every reachable sum,
+// and 0.04 slightly below, so a multiple of 25 lands just short and s * weight truncates
+// to (s - 1) / 25. The unit tests check both identities for every sum the boxes can make.
+constexpr uint32_t SimpleFromSum(uint32_t s) { return s / 9; }
+constexpr uint32_t ComplexFromSum(uint32_t s) { return s == 0 ? 0 : (s - 1) / 25; }
+
+} // namespace smoothing

@@ -1,0 +1,31 @@
+// The interface texts in English and Russian, looked up by position in the table of the
+// current language.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct StringRecord {
+    int32_t Id;
+    char Text[200]; // NUL-terminated, zero-filled; Russian texts in code page 1251
+};
+
+constexpr int StringCount = 33;
+using StringTable = std::array<StringRecord, StringCount>;
+
+extern const StringTable EnglishTable;
+extern const StringTable RussianTable;
+
+// Indexed by Language_id; there is no entry for other values.
+extern const char LanguageNames[2][200];
+
+// The table of Language_id: Russian for 1, English for every other value.
+const StringTable& CurrentTable();
+
+// The text at index in the current table, or "No Text Name!" outside 0 to 32.
+const char* GetText(int32_t index);
+
+// The same text as UTF-16, for the wide-character window functions. Valid for the run.
+const char16_t* GetWideText(int32_t index);
+const char16_t* WideText(const StringTable& table, int32_t index);
+const char16_t* WideLanguageName(int32_t language);

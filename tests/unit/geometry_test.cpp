@@ -1,0 +1,135 @@
+#include "loupe/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+HeartOutline Outline(std::vector<Point> points) {
+    HeartOutline outline{};
+    std::copy(points.begin(), points.end(), outline.begin());
+    return outline;
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+
+std::ostream& operator<<(std::ostream& os, Point p) {
+    return os << "(" << p.X << ", " << p.Y << ")";
+}
+
+struct PlacementCase {
+    const char* Name;
+    Point Cursor;
+    int32_t Length, Width;
+    float Zoom;
+    int32_t Left, Top, SourceCx, SourceCy;
+    Rect Source, SourceInner;
+};
+
+TEST(Geometry, PlacementAndSourceArea) {
+    const PlacementCase cases[] = {
+        {"defaults", {500, 400}, 200, 200, 2.0f, 400, 300, 100, 100, {50, 50, 150, 150},
+         {51, 51, 149, 149}},
+        {"zoom 3", {500, 400}, 200, 200, 3.0f, 400, 300, 66, 66, {67, 67, 133, 133},
+         {68, 68, 132, 132}},
+        // Halves of odd sizes, and negative positions, are cut toward zero.
+        {"odd size at the screen corner", {0, 0}, 201, 200, 2.0f, -100, -100, 100, 100,
+         {50, 50, 150, 150}, {51, 51, 149, 149}},
+        {"wide, zoom 1.5", {10, 10}, 300, 150, 1.5f, -140, -65, 200, 100, {50, 25, 250, 125},
+         {51, 26, 249, 124}},
+        {"zoom 8", {0, 0}, 500, 500, 8.0f, -250, -250, 62, 62, {219, 219, 281, 281},
+         {220, 220, 280, 280}},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const LoupeGeometry g = ComputeGeometry(c.Cursor, c.Length, c.Width, c.Zoom);
+        EXPECT_EQ(g.LoupeLeft, c.Left);
+        EXPECT_EQ(g.LoupeTop, c.Top);
+        EXPECT_EQ(g.LoupeCx, c.Length);
+        EXPECT_EQ(g.LoupeCy, c.Width);
+        EXPECT_EQ(g.SourceCx, c.SourceCx);
+        EXPECT_EQ(g.SourceCy, c.SourceCy);
+        EXPECT_EQ(g.OuterRect, (Rect{0, 0, c.Length, c.Width}));
+        EXPECT_EQ(g.InnerRect, (Rect{1, 1, c.Length - 1, c.Width - 1}));
+        EXPECT_EQ(g.SourceRect, c.Source);
+        EXPECT_EQ(g.SourceInnerRect, c.SourceInner);
+    }
+}
+
+TEST(Geometry, HeartOutlinesAtTheDefaults) {
+    const LoupeGeometry g = ComputeGeometry({500, 400}, 200, 200, 2.0f);
+    EXPECT_EQ(g.HeartPoints,
+              Outline({{100, 200}, {52, 140}, {24, 102}, {12, 78}, {0, 60},   {6, 32},
+                       {18, 20},   {30, 8},   {54, 0},   {74, 6},  {88, 16},  {98, 26},
+                       {100, 38},  {100, 200}, {148, 140}, {176, 102}, {188, 78}, {200, 60},
+                       {194, 32},  {182, 20},  {170, 8},   {146, 0},   {126, 6},  {112, 16},
+                       {102, 26},  {100, 38}}));
+    EXPECT_EQ(g.HeartFramePoints,
+              Outline({{100, 199}, {52, 139}, {24, 101}, {12, 78}, {1, 60},   {6, 32},
+                       {18, 20},   {30, 8},   {54, 1},   {74, 6},  {88, 16},  {98, 26},
+                       {100, 38},  {100, 199}, {147, 139}, {175, 101}, {187, 78}, {199, 60},
+                       {193, 32},  {181, 20},  {169, 8},   {145, 1},   {125, 6},  {111, 16},
+                       {101, 26},  {100, 38}}));
+    EXPECT_EQ(g.SourceHeartPoints,
+              Outline({{100, 150}, {76, 120}, {62, 101}, {56, 89},  {50, 80},  {53, 66},
+                       {59, 60},   {65, 54},  {77, 50},  {87, 53},  {94, 58},  {99, 63},
+                       {100, 69},  {100, 150}, {124, 120}, {138, 101}, {144, 89}, {150, 80},
+                       {147, 66},  {141, 60},  {135, 54},  {123, 50},  {113, 53}, {106, 58},
+                       {101, 63},  {100, 69}}));
+}
+
+TEST(Geometry, MirroredHalfUsesTheIntegerWidth) {
+    const LoupeGeometry g = ComputeGeometry({0, 0}, 201, 200, 2.0f);
+    EXPECT_EQ(g.HeartPoints[0], (Point{100, 200}));
+    EXPECT_EQ(g.HeartPoints[13], (Point{101, 200}));
+    // 200 * 0.15 is exactly 30 in double precision, though 0.15 itself is not.
+    EXPECT_EQ(ComputeGeometry({0, 0}, 200, 200, 2.0f).HeartPoints[7].X, 30);
+}
+
+TEST(Geometry, ZoomOneMakesTheSourceTheWholeWindow) {
+    const LoupeGeometry g = ComputeGeometry({300, 300}, 200, 160, 1.0f);
+    EXPECT_EQ(g.SourceRect, g.OuterRect);
+    EXPECT_EQ(g.SourceHeartPoints, g.HeartPoints);
+}
+
+// Sizes that only a hand-edited settings file can bring still give defined numbers.
+TEST(Geometry, WildSizesStayDefined) {
+    const LoupeGeometry zero = ComputeGeometry({5, 5}, 0, 0, 2.0f);
+    EXPECT_EQ(zero.SourceCx, 0);
+    EXPECT_EQ(zero.OuterRect, (Rect{0, 0, 0, 0}));
+    const LoupeGeometry negative = ComputeGeometry({0, 0}, -31, -32768, 1.0f);
+    EXPECT_EQ(negative.LoupeLeft, 15);
+    EXPECT_EQ(negative.LoupeTop, 16384);
+    EXPECT_EQ(negative.SourceCy, -32768);
+    const LoupeGeometry huge = ComputeGeometry({0, 0}, 32767, 32767, 1.0f);
+    EXPECT_EQ(huge.SourceRect, huge.OuterRect);
+}
+
+TEST(Geometry, WindowShapeByForm) {
+    EXPECT_EQ(WindowShapeFor(0), WindowShape::Rectangle);
+    EXPECT_EQ(WindowShapeFor(1), WindowShape::Ellipse);
+    EXPECT_EQ(WindowShapeFor(2), WindowShape::Heart);
+    EXPECT_EQ(WindowShapeFor(3), WindowShape::Rectangle);
+    EXPECT_EQ(WindowShapeFor(-1), WindowShape::Rectangle);
+}
+
+TEST(Geometry, LabelBoxByForm) {
+    const auto rectangle = LabelBoxFor(0, 200);
+    ASSERT_TRUE(rectangle);
+    EXPECT_EQ(rectangle->Box, (Rect{5, 5, 40, 19}));
+    EXPECT_EQ(rectangle->Origin, (Point{10, 4}));
+    for (int32_t form : {1, 2}) {
+        const auto centred = LabelBoxFor(form, 200);
+        ASSERT_TRUE(centred);
+        EXPECT_EQ(centred->Box, (Rect{90, 5, 123, 19}));
+        EXPECT_EQ(centred->Origin, (Point{92, 4}));
+    }
+    EXPECT_EQ(LabelBoxFor(1, 201)->Box, (Rect{90, 5, 123, 19}));
+    EXPECT_FALSE(LabelBoxFor(3, 200));
+    EXPECT_FALSE(LabelBoxFor(-1, 200));
+}

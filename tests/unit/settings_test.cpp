@@ -1,0 +1,181 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+SettingsRecord Read(const std::string& text) {
+    SettingsRecord record;
+    StringSource source(text);
+    ParseSettings(record, source);
+    CheckSettings(record);
+    return record;
+}
+
+bool operator==(const SettingsRecord& a, const SettingsRecord& b) {
+    return FormatSettings(a) == FormatSettings(b) && a.Loupe_Zoom == b.Loupe_Zoom;
+}
+
+SettingsRecord With(void (*change)(SettingsRecord&)) {
+    SettingsRecord r;
+    change(r);
+    return r;
+}
+
+const std::string DefaultFile = "Language_id: 0\r\n"
+                                "Length: 200\r\n"
+                                "Width: 200\r\n"
+                                "Loupe_Form: 1\r\n"
+                                "Loupe_Zoom: 2.000000\r\n"
+                                "AutoStart: 1\r\n"
+                                "HideKey: 72\r\n"
+                                "ShowKey: 77\r\n"
+                                "Opacity: 255\r\n"
+                                "AntiAlias: 2\r\n";
+
+} // namespace
+
+TEST(SettingsFile, DefaultsAreWrittenAsTenCrLfLines) {
+    EXPECT_EQ(FormatSettings(SettingsRecord{}), DefaultFile);
+}
+
+TEST(SettingsFile, SavedRecordReadsBackTheSame) {
+    SettingsRecord r;
+    r.Language_id = 1;
+    r.Length = -25536;
+    r.Width = 500;
+    r.Loupe_Form = 2;
+    r.Loupe_Zoom = 2.3f;
+    r.AutoStart = 0;
+    r.HideKey = -56;
+    r.ShowKey = 0;
+    r.Opacity = 127;
+    r.AntiAlias = 7;
+    const std::string text = FormatSettings(r);
+    EXPECT_NE(text.find("Loupe_Zoom: 2.300000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Length: -25536\r\n"), std::string::npos);
+    EXPECT_TRUE(Read(text) == r);
+
+    r.Loupe_Zoom = 2.5f;
+    EXPECT_NE(FormatSettings(r).find("Loupe_Zoom: 2.500000\r\n"), std::string::npos);
+    EXPECT_EQ(Read(FormatSettings(r)).Loupe_Zoom, 2.5f);
+}
+
+// Each case is a whole file; the expectation is the record after reading and checking.
+TEST(SettingsFile, ReadingByPositionWithTheTwoChecks) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        SettingsRecord Expected;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"zoom below 1", "a 0 b 200 c 200 d 1 Loupe_Zoom: 0.5", {}},
+        {"zoom 8 passes", "a 0 b 200 c 200 d 1 Loupe_Zoom: 8",
+         With([](SettingsRecord& r) { r.Loupe_Zoom = 8; })},
+        {"zoom 1 passes", "a 0 b 200 c 200 d 1 Loupe_Zoom: 1",
+         With([](SettingsRecord& r) { r.Loupe_Zoom = 1; })},
+        {"zoom above 8", "a 0 b 200 c 200 d 1 Loupe_Zoom: 9", {}},
+        {"zoom overflowing to infinity", "a 0 b 200 c 200 d 1 z 1e999999999999", {}},
+        {"language 2 passes", "Language_id: 2", With([](SettingsRecord& r) { r.Language_id = 2; })},
+        {"language -1", "Language_id: -1", {}},
+        {"language 3", "Language_id: 3", {}},
+        {"low 16 bits of 70000", "a 0 Length: 70000", With([](SettingsRecord& r) { r.Length = 4464; })},
+        {"low 16 bits of 40000", "a 0 Length: 40000", With([](SettingsRecord& r) { r.Length = -25536; })},
+        {"low 16 bits of -70000", "a 0 Length: -70000", With([](SettingsRecord& r) { r.Length = -4464; })},
+        {"beyond 32 bits", "a 0 Length: 4295037296", With([](SettingsRecord& r) { r.Length = 4464; })},
+        {"plus sign", "a 0 Length: +300", With([](SettingsRecord& r) { r.Length = 300; })},
+        {"keys are never compared: swapped lines land by position",
+         "Language_id: 0\r\nWidth: 300\r\nLength: 120\r\n",
+         With([](SettingsRecord& r) {
+             r.Length = 300;
+             r.Width = 120;
+         })},
+        // The failed number stays unread: Width reads "abc" as its key and fails on
+        // "Width:", and Loupe_Form then reads "Width:" and 150.
+        {"a word where a number belongs shifts the reading",
+         "Language_id: 0\r\nLength: abc\r\nWidth: 150\r\nLoupe_Form: 0\r\n",
+         With([](SettingsRecord& r) { r.Loupe_Form = 150; })},
+        {"first three lines only", "Language_id: 1\r\nLength: 300\r\nWidth: 250\r\n",
+         With([](SettingsRecord& r) {
+             r.Language_id = 1;
+             r.Length = 300;
+             r.Width = 250;
+         })},
+        {"other blanks and no line ends", "x\t1\v\fy  64 z\n\n99",
+         With([](SettingsRecord& r) {
+             r.Language_id = 1;
+             r.Length = 64;
+             r.Width = 99;
+         })},
+        // A number ends at the first character that cannot continue it.
+        {"number followed by letters", "a 1x b 5", With([](SettingsRecord& r) {
+             r.Language_id = 1;
+             r.Width = 5;
+         })},
+        {"a lone sign is not a number", "a - 7 b 8", With([](SettingsRecord& r) {
+             r.Length = 7;
+             r.Width = 8;
+         })},
+        {"exponent and fraction forms", "a 0 b 200 c 200 d 1 z 25e-1",
+         With([](SettingsRecord& r) { r.Loupe_Zoom = 2.5f; })},
+        {"fraction without integer digits", "a 0 b 200 c 200 d 1 z +.75e+1",
+         With([](SettingsRecord& r) { r.Loupe_Zoom = 7.5f; })},
+        // The "e" of an incomplete exponent is the next word, so AutoStart fails on "f" and
+        // HideKey reads "f" and 0.
+        {"incomplete exponent stays unread", "a 0 b 200 c 200 d 1 z 1.5e f 0",
+         With([](SettingsRecord& r) {
+             r.Loupe_Zoom = 1.5f;
+             r.HideKey = 0;
+         })},
+        {"nan and inf are words, not numbers", "a 0 b 200 c 200 d 1 z nan y inf", {}},
+        {"long runs of digits", "a 0 b 200 c 200 d 1 z " + std::string(5000, '0') + "3." +
+                                    std::string(5000, '9'),
+         With([](SettingsRecord& r) { r.Loupe_Zoom = 4; })},
+        {"long integer part overflows the zoom", "a 0 b 200 c 200 d 1 z 1" + std::string(500, '0'),
+         {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Read(c.Text) == c.Expected) << c.Name << "\n" << FormatSettings(Read(c.Text));
+    }
+}
+
+TEST(SettingsFile, AnyBytesAreReadWithoutHarm) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) {
+        binary += static_cast<char>((i * 131 + 7) & 0xFF);
+    }
+    Read(binary);
+    Read(std::string(3'000'000, 'w'));                   // one enormous word
+    Read("a" + std::string(1000, '\0') + " 12 b");       // NUL bytes are word characters
+    Read("Loupe_Zoom: " + std::string(1'000'000, '5')); // enormous number
+    const SettingsRecord r = Read(std::string("k\0 5", 4));
+    EXPECT_EQ(r.Language_id, 0); // 5 is out of the language range
+}
+
+TEST(SettingsFile, CheckTurnsNanZoomIntoTheDefault) {
+    SettingsRecord r;
+    r.Loupe_Zoom = std::nanf("");
+    CheckSettings(r);
+    EXPECT_EQ(r.Loupe_Zoom, 2.0f);
+}
+
+TEST(SettingsFile, ReadsFromAFile) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string text = "Language_id: 1\r\nLength: 320\r\n\x1a\r\nWidth: 64\r\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    SettingsRecord r;
+    FileSource source(file);
+    ParseSettings(r, source);
+    std::fclose(file);
+    EXPECT_EQ(r.Language_id, 1);
+    EXPECT_EQ(r.Length, 320);
+    EXPECT_EQ(r.Width, 200); // "\x1a" is a word; "Width:" is not a number
+    EXPECT_EQ(r.Loupe_Form, 64);
+}
