@@ -96,37 +96,6 @@ def polygon(points):
     return sd
 
 
-class Heart:
-    """A heart filling the box (x0, y0)-(x1, y1): two round lobes on top and
-    straight sides running down to the tip at the bottom middle.  `lobes` is
-    how far apart the lobe centres are, as a fraction of their radius; more
-    gives a deeper notch.  The distance is measured to the real outline, so a
-    shrunken heart keeps an even rim."""
-
-    def __init__(self, x0, y0, x1, y1, lobes=0.7):
-        r = (x1 - x0) / (2 * (1 + lobes))
-        cx, cy = (x0 + x1) / 2, y0 + r
-        self.lobes = [(cx - lobes * r, cy), (cx + lobes * r, cy)]
-        self.radius = r
-        self.tip = (cx, y1)
-        # the sides touch each lobe where they meet it at a right angle
-        lx, ly = self.lobes[0]
-        d = math.hypot(cx - lx, y1 - ly)
-        turn = math.degrees(math.atan2(y1 - ly, cx - lx) + math.acos(r / d))
-        self.left = (lx + r * math.cos(math.radians(turn)), ly + r * math.sin(math.radians(turn)))
-        self.right = (2 * cx - self.left[0], self.left[1])
-        notch = math.degrees(math.atan2(-math.sqrt(r * r - (cx - lx) ** 2), cx - lx))
-        sweep = (notch - turn) % 360
-        outline = union(arc(lx, ly, r, turn, sweep, 0),
-                        arc(2 * cx - lx, ly, r, 180 - turn - sweep, sweep, 0),
-                        capsule(*self.left, *self.tip, 0),
-                        capsule(*self.right, *self.tip, 0))
-        filled = union(circle(*self.lobes[0], r), circle(*self.lobes[1], r),
-                       polygon([self.lobes[0], self.left, self.tip,
-                                self.right, self.lobes[1]]))
-        self.shape = lambda x, y: (-1 if filled(x, y) <= 0 else 1) * outline(x, y)
-
-
 def union(*shapes):
     return lambda x, y: min(shape(x, y) for shape in shapes)
 
@@ -146,6 +115,40 @@ def grow(shape, amount):
 
 def shift(shape, dx, dy):
     return lambda x, y: shape(x - dx, y - dy)
+
+
+class Heart:
+    """A heart filling the box (x0, y0)-(x1, y1): two round lobes on top and
+    straight sides running down to the tip at the bottom middle.  `lobes` is
+    how far apart the lobe centres are, as a fraction of their radius; more
+    gives a deeper notch.  The distance is measured to the real outline, so a
+    shrunken heart keeps an even rim."""
+
+    def __init__(self, x0, y0, x1, y1, lobes=0.7):
+        r = (x1 - x0) / (2 * (1 + lobes))
+        cx, cy = (x0 + x1) / 2, y0 + r
+        self.lobes = [(cx - lobes * r, cy), (cx + lobes * r, cy)]
+        self.radius = r
+        self.tip = (cx, y1)
+        # each straight side is tangent to its lobe
+        lx, ly = self.lobes[0]
+        d = math.hypot(cx - lx, y1 - ly)
+        turn = math.degrees(math.atan2(y1 - ly, cx - lx) + math.acos(r / d))
+        self.left = (lx + r * math.cos(math.radians(turn)),
+                     ly + r * math.sin(math.radians(turn)))
+        self.right = (2 * cx - self.left[0], self.left[1])
+        notch = math.degrees(math.atan2(-math.sqrt(r * r - (cx - lx) ** 2),
+                                        cx - lx))
+        sweep = (notch - turn) % 360
+        outline = union(arc(lx, ly, r, turn, sweep, 0),
+                        arc(2 * cx - lx, ly, r, 180 - turn - sweep, sweep, 0),
+                        capsule(*self.left, *self.tip, 0),
+                        capsule(*self.right, *self.tip, 0))
+        filled = union(circle(*self.lobes[0], r), circle(*self.lobes[1], r),
+                       polygon([self.lobes[0], self.left, self.tip,
+                                self.right, self.lobes[1]]))
+        self.shape = lambda x, y: (-outline(x, y) if filled(x, y) <= 0
+                                   else outline(x, y))
 
 
 # ---------------------------------------------------------------------------
@@ -175,7 +178,9 @@ class Canvas:
 
     def __init__(self, size, smooth=True):
         self.size = size
-        self.smooth = smooth      # False: hard pixels, for 16-colour images
+        # False: a pixel is all in or all out (at half coverage), for the
+        # 16-colour images where blended edges would pick odd palette colours
+        self.smooth = smooth
         # premultiplied r, g, b, a in 0..1
         self.pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
 
@@ -247,8 +252,8 @@ LOUPE_COLOURS = {
     "line": (70, 14, 36),
     "rim": ((240, 84, 116), (168, 20, 56)),
     "glass": ((232, 245, 255), (132, 186, 236)),
-    "neck": ((246, 218, 136), (168, 122, 44)),
-    "grip": ((116, 58, 86), (46, 18, 34)),
+    "neck": ((240, 242, 246), (142, 150, 164)),
+    "grip": ((214, 146, 80), (128, 70, 30)),
     "shine": WHITE,
 }
 
@@ -258,7 +263,7 @@ LOUPE_VGA_COLOURS = {
     "rim": ((255, 0, 0),) * 2,
     "glass": ((0, 255, 255),) * 2,
     "neck": ((192, 192, 192),) * 2,
-    "grip": ((128, 0, 0),) * 2,
+    "grip": ((128, 128, 0),) * 2,
     "shine": WHITE,
 }
 
@@ -325,39 +330,40 @@ def paint_loupe(c, colours, lens, handle_end, line, rim, neck_r, neck_len,
 
 
 def draw_loupe(c):
-    paint_loupe(c, LOUPE_COLOURS, Heart(3, 3, 56, 52, lobes=0.72),
+    paint_loupe(c, LOUPE_COLOURS, Heart(3, 3, 56, 52, lobes=0.8),
                 handle_end=(65, 65), line=1.6, rim=4.6, neck_r=3.4, neck_len=7.0,
                 grip_r=4.6, detail=True)
 
 
-def draw_tray(c, colours=LOUPE_COLOURS):
+def draw_tray(c, colours=LOUPE_COLOURS, line=1.0):
     n = c.size
     k = n / 16.0
     paint_loupe(c, colours, Heart(0, 1, round(13 * k), round(13 * k), lobes=0.85),
-                handle_end=(n - 2.4 * k, n - 2.4 * k), line=1.0, rim=1.0 * k,
+                handle_end=(n - 2.8 * k, n - 2.8 * k), line=line, rim=k,
                 neck_r=1.0 * k, neck_len=0, grip_r=1.35 * k, detail=False)
 
 
 def draw_tray_vga(c):
-    draw_tray(c, LOUPE_VGA_COLOURS)
+    # hard pixels: thinner strokes keep diagonals one pixel wide
+    draw_tray(c, LOUPE_VGA_COLOURS, line=0.75)
 
 
 def draw_wrench(c):
-    head_x, head_y, tail_x, tail_y = 33.5, 14.5, 13.0, 35.0
+    head_x, head_y, tail_x, tail_y = 33.5, 14.5, 13.0, 35.0   # extremes on whole pixels
     along = math.degrees(math.atan2(head_y - tail_y, head_x - tail_x))
     ux, uy = math.cos(math.radians(along)), math.sin(math.radians(along))
 
     body = union(circle(head_x, head_y, 10.5),
-                 capsule(tail_x, tail_y, head_x, head_y, 3.8),
-                 circle(tail_x, tail_y, 7.5))
+                 capsule(tail_x, tail_y, head_x, head_y, 4.1),
+                 circle(tail_x, tail_y, 8.0))
     jaw = box(head_x + 6.5 * ux, head_y + 6.5 * uy, 7.5, 3.9, angle=along)
-    hexagon = polygon([(tail_x + 3.6 * math.cos(math.radians(a + along)),
-                        tail_y + 3.6 * math.sin(math.radians(a + along)))
+    hexagon = polygon([(tail_x + 4.0 * math.cos(math.radians(a + along)),
+                        tail_y + 4.0 * math.sin(math.radians(a + along)))
                        for a in range(0, 360, 60)])
     wrench = subtract(body, jaw, hexagon)
 
     c.fill(wrench, (46, 52, 62))
-    # lit from the upper left edge, across the handle
+    # lighter along the upper left edge, as if lit from there
     nx, ny = uy, -ux
     if ny > 0:
         nx, ny = -nx, -ny
@@ -377,13 +383,14 @@ def draw_exit(c):
     c.text("EXIT", 9, 3, WHITE)
 
     # door frame and the daylight through the doorway
-    c.fill(rect(5, 12, 27, 32), (66, 40, 24))
-    c.fill(rect(7, 14, 25, 32), gradient((255, 250, 214), (252, 210, 110), 16, 14, 16, 32))
+    c.fill(rect(5, 13, 27, 32), (66, 40, 24))
+    daylight = gradient((255, 250, 214), (252, 210, 110), 16, 15, 16, 32)
+    c.fill(rect(7, 15, 25, 32), daylight)
     # door standing open towards us, hinged on the left
-    slab = polygon([(7, 14), (17, 11.5), (17, 32.5), (7, 32)])
+    slab = polygon([(7, 15), (17, 11), (17, 32), (7, 32)])
     c.fill(slab, (70, 38, 18))
     c.fill(grow(slab, -1.1), gradient((196, 124, 66), (140, 82, 40), 7, 20, 17, 20))
-    panel = polygon([(9, 17), (15, 15.5), (15, 29.5), (9, 29.5)])
+    panel = polygon([(9, 18), (15, 15.5), (15, 29.5), (9, 29.5)])
     c.fill(subtract(panel, grow(panel, -1.0)), (110, 64, 30), 0.8)
     c.fill(circle(14.2, 23, 1.2), (70, 38, 18))
     c.fill(circle(14.2, 23, 0.8), (250, 214, 96))
@@ -392,7 +399,7 @@ def draw_exit(c):
 def paint_badge(c, line):
     """A blue disc filling the canvas, lighter at the top."""
     n = c.size
-    r = n / 2 - 0.5
+    r = n / 2 - 1          # whole-pixel extremes avoid lone pixels on the rim
     c.fill(circle(n / 2, n / 2, r), (16, 50, 120))
     c.fill(circle(n / 2, n / 2, r - line),
            gradient((100, 170, 250), (22, 84, 196), 0, 0, 0, n))
@@ -409,11 +416,11 @@ def paint_glyph(c, shape, drop):
 def draw_help(c):
     paint_badge(c, line=1.2)
     hook_end = (16 + 4.6 * math.cos(math.radians(45)),
-                12 + 4.6 * math.sin(math.radians(45)))
-    mark = union(arc(16, 12, 4.6, 180, 225, 3.4),
-                 capsule(*hook_end, 16, 17.6, 1.7),
-                 capsule(16, 17.6, 16, 19.4, 1.7),
-                 circle(16, 24.4, 2.0))
+                12.5 + 4.6 * math.sin(math.radians(45)))
+    mark = union(arc(16, 12.5, 4.6, 180, 225, 3.6),
+                 capsule(*hook_end, 16, 18.2, 1.8),
+                 capsule(16, 18.2, 16, 19.8, 1.8),
+                 circle(16, 24.8, 2.1))
     paint_glyph(c, mark, drop=0.8)
 
 
@@ -426,23 +433,30 @@ def draw_about(c):
     paint_glyph(c, letter, drop=1.0)
 
 
-# Cursors: monochrome, every drawn pixel inverts the screen.
+# Cursors: monochrome, every drawn pixel inverts the screen.  Each is drawn
+# around its hot spot pixel, so the two cannot drift apart.
+
+IDLE_HOT_SPOT = (21, 11)      # centre of the lens
+PRESS_HOT_SPOT = (15, 16)     # centre of the crosshair
+
 
 def draw_idle_cursor(c):
-    cx, cy = 21.5, 11.5                     # centre of pixel (21, 11)
+    hx, hy = IDLE_HOT_SPOT
+    cx, cy = hx + 0.5, hy + 0.5             # middle of the hot spot pixel
     dx, dy = -1 / SQRT2, 1 / SQRT2          # handle towards the lower left
     c.fill(ring(cx, cy, 6.5, 2.0), WHITE)
-    c.fill(capsule(cx + 7.5 * dx, cy + 7.5 * dy, cx + 15 * dx, cy + 15 * dy, 1.6), WHITE)
-    c.fill(rect(19, 11, 24, 12), WHITE)     # plus sign, centred on the lens
-    c.fill(rect(21, 9, 22, 14), WHITE)
+    c.fill(capsule(cx + 7.5 * dx, cy + 7.5 * dy, cx + 15 * dx, cy + 15 * dy, 1.6),
+           WHITE)
+    c.fill(rect(hx - 2, hy, hx + 3, hy + 1), WHITE)     # plus sign
+    c.fill(rect(hx, hy - 2, hx + 1, hy + 3), WHITE)
 
 
 def draw_press_cursor(c):
-    cx, cy = 15, 16
-    c.fill(ring(cx + 0.5, cy + 0.5, 11.0, 1.6), WHITE)
-    for k in range(-8, 9, 2):               # dots every other pixel
-        c.blend(cx + k, cy, WHITE, 1.0)
-        c.blend(cx, cy + k, WHITE, 1.0)
+    hx, hy = PRESS_HOT_SPOT
+    c.fill(ring(hx + 0.5, hy + 0.5, 10.9, 2.0), WHITE)
+    for k in range(-8, 9, 2):               # dots on every other pixel
+        c.blend(hx + k, hy, WHITE, 1.0)
+        c.blend(hx, hy + k, WHITE, 1.0)
 
 
 # ---------------------------------------------------------------------------
@@ -450,8 +464,9 @@ def draw_press_cursor(c):
 
 ICONS = {
     "icons/loupe.ico": [(72, 24, draw_loupe)],
-    "icons/tray.ico": [(16, 4, draw_tray_vga), (16, 8, draw_tray), (16, 32, draw_tray),
-                       (24, 4, draw_tray_vga), (24, 8, draw_tray), (24, 32, draw_tray)],
+    "icons/tray.ico": [(16, 4, draw_tray_vga), (16, 8, draw_tray),
+                       (16, 32, draw_tray), (24, 4, draw_tray_vga),
+                       (24, 8, draw_tray), (24, 32, draw_tray)],
     "icons/wrench.ico": [(48, 8, draw_wrench)],
     "icons/exit.ico": [(32, 32, draw_exit)],
     "icons/help.ico": [(32, 24, draw_help)],
@@ -460,8 +475,8 @@ ICONS = {
 
 # file -> (painter, hot spot); all cursors are 32 x 32 monochrome.
 CURSORS = {
-    "cursors/idle.cur": (draw_idle_cursor, (21, 11)),
-    "cursors/press.cur": (draw_press_cursor, (15, 16)),
+    "cursors/idle.cur": (draw_idle_cursor, IDLE_HOT_SPOT),
+    "cursors/press.cur": (draw_press_cursor, PRESS_HOT_SPOT),
 }
 
 
@@ -598,7 +613,7 @@ def icon_file(kind, images):
 def make_icon(entries):
     images = []
     for size, bpp, painter in entries:
-        canvas = Canvas(size, smooth=True)
+        canvas = Canvas(size, smooth=bpp > 4)
         painter(canvas)
         colours = 1 << bpp if bpp < 8 else 0
         images.append((size, colours, 1, bpp, encode_icon_image(canvas, bpp)))
