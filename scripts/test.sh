@@ -18,6 +18,9 @@ trap cleanup EXIT
 wineboot -i </dev/null >/dev/null 2>&1 || true
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   </dev/null >/dev/null 2>&1
+# The virtual display has no window manager: Wine must not wait for one to map windows.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+  </dev/null >/dev/null 2>&1
 
 passed=0 failed=0
 for tree in build/native build/win64 build/win32; do

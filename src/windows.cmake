@@ -1,8 +1,33 @@
 # The Windows program: thin Win32 classes around the core.
+enable_language(RC)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(OCULANE_ARCH amd64)
+else()
+  set(OCULANE_ARCH x86)
+endif()
+configure_file(res/oculane.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest @ONLY)
+
 add_executable(oculane WIN32
-  app/main.cpp
+  app/loupe_app.cpp
+  app/settings_file.cpp
+  framework/application.cpp
+  framework/data_exchange.cpp
+  framework/dialog.cpp
+  framework/owner_draw.cpp
+  loupe/dlg_loupe.cpp
+  loupe/hotkey_hook.cpp
+  tray/tray_icon.cpp
+  res/oculane.rc
 )
 set_target_properties(oculane PROPERTIES OUTPUT_NAME Oculane)
-target_link_libraries(oculane PRIVATE oculane_core)
+target_include_directories(oculane PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The resource script finds the manifest in the build tree and the art beside itself.
+set_property(SOURCE res/oculane.rc APPEND PROPERTY INCLUDE_DIRECTORIES
+  ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/res)
+set_source_files_properties(res/oculane.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest")
+target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(oculane PRIVATE oculane_core comctl32 msimg32 gdi32 user32 shell32 advapi32)
 # No runtime DLLs beside the executable: it must start on a clean Windows.
 target_link_options(oculane PRIVATE -static -static-libgcc -static-libstdc++)

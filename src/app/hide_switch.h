@@ -1,0 +1,6 @@
+#pragma once
+
+class DlgLoupe;
+
+// Sets the loupe's StartHidden when the command line holds the hide switch.
+void CheckHideSwitch(DlgLoupe& dialog);

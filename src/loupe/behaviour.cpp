@@ -1,0 +1,42 @@
+#include "loupe/behaviour.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double DeadZone = 15;
+// 8192 x 8192: far beyond any screen, and still a size the smoothing handles in a blink.
+constexpr int64_t MaxSurfacePixels = int64_t{1} << 26;
+
+} // namespace
+
+std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy) {
+    const double dx = mouse.X - loupeCx * 0.5;
+    const double dy = mouse.Y - loupeCy * 0.5;
+    if (std::fabs(dx) <= DeadZone && std::fabs(dy) <= DeadZone) {
+        return std::nullopt;
+    }
+    return Point{Trunc(static_cast<int64_t>(loupe.X) + mouse.X - loupeCx * 0.5),
+                 Trunc(static_cast<int64_t>(loupe.Y) + mouse.Y - loupeCy * 0.5)};
+}
+
+KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending) {
+    if (key == showKey && showPending) {
+        return KeyAction::Show;
+    }
+    if (key == hideKey) {
+        return KeyAction::Hide;
+    }
+    return KeyAction::None;
+}
+
+std::u16string ZoomLabel(float zoom) {
+    char text[64];
+    std::snprintf(text, sizeof text, "x%.1f", static_cast<double>(zoom));
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+bool SurfacesFit(int32_t cx, int32_t cy) {
+    return cx > 0 && cy > 0 && static_cast<int64_t>(cx) * cy <= MaxSurfacePixels;
+}

@@ -1,0 +1,25 @@
+// The loupe window's decisions, free of Windows: dragging, keys, labels, surface sizes.
+#pragma once
+
+#include "base/geometry_types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Where the loupe's top-left corner goes when the mouse moves to mouse (window
+// coordinates), or nothing while the mouse stays within 15 pixels of the centre on both axes.
+std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy);
+
+enum class KeyAction { None, Show, Hide };
+
+// A key-down reaching the loupe: the show key only shows when the hot key asked for it;
+// otherwise the hide key hides.
+KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending);
+
+// "x2.0" for a zoom of 2.
+std::u16string ZoomLabel(float zoom);
+
+// Whether pixel surfaces of this size are worth making. Sizes from a hand-edited settings
+// file can be empty, negative or absurdly large; the loupe then paints without them.
+bool SurfacesFit(int32_t cx, int32_t cy);

@@ -1,0 +1,26 @@
+#include "loupe/hotkeys.h"
+
+namespace {
+
+// Codes 0 (an empty key box) and negative ones (a character above 127) match no key.
+bool Matches(uint32_t vkCode, int16_t key) {
+    return key > 0 && vkCode == static_cast<uint32_t>(key);
+}
+
+} // namespace
+
+HotKeyDecision DecideHotKey(uint32_t vkCode, uint32_t flags, int16_t showKey, int16_t hideKey) {
+    HotKeyDecision d;
+    const bool alt = flags == AltDownFlag;
+    if (alt && Matches(vkCode, showKey)) {
+        d.SetShowPending = true;
+        d.PostedKeys[d.PostCount++] = showKey;
+    }
+    if (alt && Matches(vkCode, hideKey)) {
+        d.PostedKeys[d.PostCount++] = hideKey;
+    }
+    if (vkCode == ThirdKey) {
+        d.PostedKeys[d.PostCount++] = showKey;
+    }
+    return d;
+}

@@ -1,0 +1,39 @@
+#include "tray/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace {
+
+// The record in its version-2 layout: the 128-byte tip, and 488 bytes in all on 32-bit.
+NOTIFYICONDATAA Request(HWND window, UINT id) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    data.hWnd = window;
+    data.uID = id;
+    return data;
+}
+
+} // namespace
+
+BOOL AddTrayIcon(HWND window, UINT id, HICON icon, const char* tip) {
+    NOTIFYICONDATAA data = Request(window, id);
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = WM_TRAYNOTIFY;
+    data.hIcon = icon;
+    if (tip) {
+        // A longer tip is cut to what the field holds.
+        std::strncpy(data.szTip, tip, sizeof data.szTip - 1);
+    }
+    const BOOL added = ::Shell_NotifyIconA(NIM_ADD, &data);
+    if (icon) {
+        ::DestroyIcon(icon);
+    }
+    return added;
+}
+
+void RemoveTrayIcon(HWND window, UINT id) {
+    NOTIFYICONDATAA data = Request(window, id);
+    ::Shell_NotifyIconA(NIM_DELETE, &data);
+}
