@@ -11,6 +11,8 @@ configure_file(res/oculane.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/oculane.manif
 add_executable(oculane WIN32
   app/loupe_app.cpp
   app/settings_file.cpp
+  dialogs/dlg_about.cpp
+  dialogs/help_file.cpp
   framework/application.cpp
   framework/data_exchange.cpp
   framework/dialog.cpp
@@ -18,6 +20,7 @@ add_executable(oculane WIN32
   loupe/dlg_loupe.cpp
   loupe/hotkey_hook.cpp
   tray/tray_icon.cpp
+  tray/tray_menu.cpp
   res/oculane.rc
 )
 set_target_properties(oculane PROPERTIES OUTPUT_NAME Oculane)
@@ -31,3 +34,22 @@ target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN 
 target_link_libraries(oculane PRIVATE oculane_core comctl32 msimg32 gdi32 user32 shell32 advapi32)
 # No runtime DLLs beside the executable: it must start on a clean Windows.
 target_link_options(oculane PRIVATE -static -static-libgcc -static-libstdc++)
+
+# The help file, compiled from the pages in help/ and placed beside the executable.
+find_program(CHMCMD chmcmd)
+if(CHMCMD)
+  file(GLOB_RECURSE HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*)
+  set(HELP_WORK ${CMAKE_CURRENT_BINARY_DIR}/help)
+  add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/kel.chm
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${HELP_WORK}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/help ${HELP_WORK}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${HELP_WORK} ${CHMCMD} kel.hhp
+    COMMAND ${CMAKE_COMMAND} -E copy ${HELP_WORK}/kel.chm ${CMAKE_CURRENT_BINARY_DIR}/kel.chm
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DEPENDS ${HELP_SOURCES}
+    COMMENT "Compiling the help file kel.chm")
+  add_custom_target(help_file ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/kel.chm)
+else()
+  message(WARNING "chmcmd not found: kel.chm is not built")
+endif()

@@ -8,7 +8,11 @@
 #include "loupe/hotkey_hook.h"
 #include "res/resource.h"
 #include "text/string_tables.h"
+#include "dialogs/dlg_about.h"
+#include "dialogs/help_file.h"
 #include "tray/menu_commands.h"
+#include "tray/menu_layout.h"
+#include "tray/tray_menu.h"
 #include "tray/tray_icon.h"
 
 #include <windowsx.h>
@@ -407,8 +411,36 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
     ::AlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, g.LoupeCx, g.LoupeCy, LoupeBlend);
 }
 
-// Filled in with the tray menu and the dialogs.
-void DlgLoupe::ShowTrayMenu() {}
+void DlgLoupe::ShowTrayMenu() {
+    // Shared icons of the program, at the size the menu draws them: never destroyed.
+    auto icon = [](int id) {
+        return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, MenuIconSize,
+                                               MenuIconSize, LR_SHARED));
+    };
+    TrayMenu menu;
+    const HICON wrench = icon(IDI_WRENCH), app = icon(IDI_APP), help = icon(IDI_HELP),
+                about = icon(IDI_ABOUT), exit = icon(IDI_EXIT);
+    menu.AppendTextItem(ID_MENU_SHOW, fw::Wide(GetWideText(1)), app);
+    menu.AppendTextItem(ID_MENU_OPTIONS, fw::Wide(GetWideText(2)), wrench);
+    menu.AppendTextItem(ID_MENU_HELP, fw::Wide(GetWideText(3)), help);
+    menu.AppendTextItem(ID_MENU_ABOUT, fw::Wide(GetWideText(4)), about);
+    menu.AppendSeparator(ID_MENU_SEPARATOR);
+    menu.AppendTextItem(ID_MENU_EXIT, fw::Wide(GetWideText(5)), exit);
+
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::SetForegroundWindow(Hwnd());
+    fw::TrackOwnerDrawMenu(menu, menu.Handle(),
+                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION, cursor,
+                           Hwnd());
+    menu.ReleaseItems();
+}
+
 void DlgLoupe::OnMenuOptions() {}
-void DlgLoupe::OnMenuAbout() {}
-void DlgLoupe::OnMenuHelp() {}
+
+void DlgLoupe::OnMenuAbout() {
+    DlgAbout about;
+    about.DoModal();
+}
+
+void DlgLoupe::OnMenuHelp() { OpenHelpFile(); }

@@ -14,3 +14,8 @@
 #define IDI_EXIT 126
 #define IDI_HELP 127
 #define IDI_ABOUT 128
+
+// About box
+#define IDC_ABOUT_TEXT 1000
+#define IDC_ABOUT_CREDITS 1001
+#define IDC_ABOUT_UNUSED 1025

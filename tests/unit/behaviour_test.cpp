@@ -1,5 +1,7 @@
 #include "loupe/behaviour.h"
 
+#include "unit/printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(Drag, DeadZoneOfFifteenPixels) {

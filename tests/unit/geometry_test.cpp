@@ -1,4 +1,5 @@
 #include "loupe/geometry.h"
+#include "unit/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@ HeartOutline Outline(std::vector<Point> points) {
 }
 
 } // namespace
-
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
-
-std::ostream& operator<<(std::ostream& os, Point p) {
-    return os << "(" << p.X << ", " << p.Y << ")";
-}
 
 struct PlacementCase {
     const char* Name;

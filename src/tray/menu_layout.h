@@ -1,0 +1,32 @@
+// Sizes and positions of the tray menu's owner-drawn items, free of Windows.
+#pragma once
+
+#include "base/geometry_types.h"
+
+#include <cstdint>
+
+struct ItemSize {
+    int32_t Width;
+    int32_t Height;
+
+    friend bool operator==(ItemSize a, ItemSize b) { return a.Width == b.Width && a.Height == b.Height; }
+};
+
+// A text item: its text's extent plus 100 pixels wide, at least 24 + 16 pixels high.
+ItemSize MeasureTextItem(int32_t textCx, int32_t textCy);
+// The separator, and any item without a record.
+constexpr ItemSize SeparatorSize{50, 16};
+
+// The grey column at the item's left edge that holds its icon.
+Rect IconColumn(const Rect& item);
+Point IconOrigin(const Rect& item);
+Point TextOrigin(const Rect& item);
+
+struct Line {
+    Point From;
+    Point To; // not drawn itself
+};
+// The separator's grey line, across the item at mid-height, 10 pixels short of its right edge.
+Line SeparatorLine(const Rect& item);
+
+constexpr int32_t MenuIconSize = 24;

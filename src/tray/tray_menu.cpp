@@ -1,0 +1,118 @@
+#include "tray/tray_menu.h"
+
+#include "framework/application.h"
+#include "tray/menu_layout.h"
+
+#include <cwchar>
+
+std::forward_list<std::unique_ptr<TrayMenuItem>> TrayMenuItems;
+
+namespace {
+
+constexpr COLORREF Grey = RGB(155, 155, 155);
+
+RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+Rect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+const TrayMenuItem* RecordOf(ULONG_PTR data) { return reinterpret_cast<const TrayMenuItem*>(data); }
+
+} // namespace
+
+TrayMenu::TrayMenu() : Menu(::CreatePopupMenu()) { TrayMenuItems.clear(); }
+
+TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::AppendTextItem(UINT id, const wchar_t* text, HICON icon) {
+    auto record = std::make_unique<TrayMenuItem>();
+    std::wcsncpy(record->Text, text, std::size(record->Text) - 1);
+    record->Icon = icon;
+    Append(id, std::move(record));
+}
+
+void TrayMenu::AppendSeparator(UINT id) {
+    auto record = std::make_unique<TrayMenuItem>();
+    record->Kind = 1;
+    Append(id, std::move(record));
+}
+
+void TrayMenu::Append(UINT id, std::unique_ptr<TrayMenuItem> record) {
+    ::AppendMenuW(Menu.Get(), MF_OWNERDRAW, id, nullptr);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_TYPE | MIIM_DATA;
+    info.fType = MFT_OWNERDRAW;
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(record.get());
+    ::SetMenuItemInfoW(Menu.Get(), id, FALSE, &info);
+    TrayMenuItems.push_front(std::move(record));
+}
+
+void TrayMenu::ReleaseItems() {
+    TrayMenuItems.clear();
+    Menu.Reset();
+}
+
+// Measured in the default font of the loupe window's DC, not in the menu font.
+void TrayMenu::MeasureItem(MEASUREITEMSTRUCT& item) {
+    const TrayMenuItem* record = RecordOf(item.itemData);
+    ItemSize size = SeparatorSize;
+    if (record && record->Kind == 0) {
+        HWND window = fw::Application::Current().MainWindow();
+        const fw::WindowDc dc(window, ::GetDC(window));
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc.Get(), record->Text, static_cast<int>(std::wcslen(record->Text)), &extent);
+        size = MeasureTextItem(extent.cx, extent.cy);
+    }
+    item.itemWidth = static_cast<UINT>(size.Width);
+    item.itemHeight = static_cast<UINT>(size.Height);
+}
+
+void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    const Rect bounds = FromRect(item.rcItem);
+    const RECT whole = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool drawEntire = (item.itemAction & ODA_DRAWENTIRE) != 0;
+    const bool selectionChanged = (item.itemAction & ODA_SELECT) != 0;
+
+    if (drawEntire) {
+        const fw::Brush menu(::CreateSolidBrush(::GetSysColor(COLOR_MENU)));
+        ::FillRect(dc, &whole, menu.Get());
+    }
+    const TrayMenuItem* record = RecordOf(item.itemData);
+    if (!record) {
+        return;
+    }
+    const fw::Brush grey(::CreateSolidBrush(Grey));
+    const fw::Brush menu(::CreateSolidBrush(::GetSysColor(COLOR_MENU)));
+    const fw::Brush highlight(::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT)));
+    const fw::Brush highlightText(::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHTTEXT)));
+    const RECT column = ToRect(IconColumn(bounds));
+
+    if (record->Kind == 0) {
+        if (!selected && selectionChanged) {
+            ::FillRect(dc, &whole, menu.Get());
+            ::SetTextColor(dc, ::GetSysColor(COLOR_MENUTEXT));
+        }
+        ::FillRect(dc, &column, grey.Get());
+        if (selected && (drawEntire || selectionChanged)) {
+            ::FillRect(dc, &whole, highlight.Get());
+            ::FrameRect(dc, &whole, highlightText.Get());
+            ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
+        }
+        const Point text = TextOrigin(bounds);
+        ::TextOutW(dc, text.X, text.Y, record->Text, static_cast<int>(std::wcslen(record->Text)));
+        if (record->Icon) {
+            const Point icon = IconOrigin(bounds);
+            ::DrawStateW(dc, grey.Get(), nullptr, reinterpret_cast<LPARAM>(record->Icon), 0, icon.X, icon.Y,
+                         MenuIconSize, MenuIconSize, DST_ICON | DSS_NORMAL);
+        }
+    } else if (record->Kind == 1) {
+        ::FillRect(dc, &column, grey.Get());
+        const fw::Pen pen(::CreatePen(PS_SOLID, 1, Grey));
+        const fw::ScopedSelect use(dc, pen.Get());
+        const Line line = SeparatorLine(bounds);
+        ::MoveToEx(dc, line.From.X, line.From.Y, nullptr);
+        ::LineTo(dc, line.To.X, line.To.Y);
+    }
+}

@@ -1,0 +1,41 @@
+// The tray icon's popup menu: owner-drawn items with an icon in a grey column, built afresh
+// each time it opens and released when it closes.
+#pragma once
+
+#include "framework/handles.h"
+#include "framework/owner_draw.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <forward_list>
+#include <memory>
+
+struct TrayMenuItem {
+    int32_t Kind = 0;       // 0 text item, 1 separator
+    wchar_t Text[60] = {};  // NUL-terminated; a longer text is cut
+    HICON Icon = nullptr;   // text items only; may be null
+};
+
+// The records of the menu being shown. New records go to the front.
+extern std::forward_list<std::unique_ptr<TrayMenuItem>> TrayMenuItems;
+
+class TrayMenu final : public fw::OwnerDrawMenu {
+public:
+    TrayMenu();
+    ~TrayMenu() override;
+
+    HMENU Handle() const { return Menu.Get(); }
+
+    void AppendTextItem(UINT id, const wchar_t* text, HICON icon);
+    void AppendSeparator(UINT id);
+    void MeasureItem(MEASUREITEMSTRUCT& item) override;
+    void DrawItem(const DRAWITEMSTRUCT& item) override;
+    // Frees every record and destroys the menu.
+    void ReleaseItems();
+
+private:
+    void Append(UINT id, std::unique_ptr<TrayMenuItem> record);
+
+    fw::Menu Menu;
+};
