@@ -9,9 +9,11 @@ endif()
 configure_file(res/oculane.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest @ONLY)
 
 add_executable(oculane WIN32
+  app/autostart.cpp
   app/loupe_app.cpp
   app/settings_file.cpp
   dialogs/dlg_about.cpp
+  dialogs/dlg_options.cpp
   dialogs/help_file.cpp
   framework/application.cpp
   framework/data_exchange.cpp

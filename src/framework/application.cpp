@@ -60,7 +60,7 @@ int Application::Run(HINSTANCE instance) {
     return static_cast<int>(msg.wParam);
 }
 
-void MessageBox(const wchar_t* text) {
+void ShowMessage(const wchar_t* text) {
     const Application& app = Application::Current();
     HWND owner = ::GetActiveWindow();
     if (!owner) {

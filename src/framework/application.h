@@ -42,6 +42,6 @@ private:
 };
 
 // A message box with the application's title, an OK button and the exclamation icon.
-void MessageBox(const wchar_t* text);
+void ShowMessage(const wchar_t* text);
 
 } // namespace fw

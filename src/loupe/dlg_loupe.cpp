@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "text/string_tables.h"
 #include "dialogs/dlg_about.h"
+#include "dialogs/dlg_options.h"
 #include "dialogs/help_file.h"
 #include "tray/menu_commands.h"
 #include "tray/menu_layout.h"
@@ -73,7 +74,7 @@ BOOL DlgLoupe::OnInitDialog() {
     PressCursor = ::LoadCursorW(Instance(), MAKEINTRESOURCEW(IDC_CURSOR_PRESS));
     ::SetCursor(PressCursor);
     if (!PressCursor) {
-        fw::MessageBox(L"Bad cursor!");
+        fw::ShowMessage(L"Bad cursor!");
     }
     ::SetClassLongPtrW(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(IdleCursor));
 
@@ -102,10 +103,10 @@ BOOL DlgLoupe::OnInitDialog() {
                                                      ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0));
     if (!TrayIconHandle) {
-        fw::MessageBox(L"Cannot load icon!");
+        fw::ShowMessage(L"Cannot load icon!");
     }
     if (!AddTrayIcon(window, TRAY_ICON_ID, std::exchange(TrayIconHandle, nullptr), GetText(0))) {
-        fw::MessageBox(L"Can't add icon to taskbar notifcation area!");
+        fw::ShowMessage(L"Can't add icon to taskbar notifcation area!");
     }
     LoupeHwnd = window;
     InstallHotKeyHook();
@@ -436,7 +437,10 @@ void DlgLoupe::ShowTrayMenu() {
     menu.ReleaseItems();
 }
 
-void DlgLoupe::OnMenuOptions() {}
+void DlgLoupe::OnMenuOptions() {
+    DlgOptions options;
+    options.DoModal();
+}
 
 void DlgLoupe::OnMenuAbout() {
     DlgAbout about;

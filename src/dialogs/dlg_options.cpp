@@ -1,0 +1,230 @@
+#include "dialogs/dlg_options.h"
+
+#include "app/autostart.h"
+#include "app/settings.h"
+#include "dialogs/options_mapping.h"
+#include "framework/application.h"
+#include "framework/data_exchange.h"
+#include "framework/wide.h"
+#include "res/resource.h"
+#include "text/string_tables.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+namespace {
+
+// Each control's text and the record of the current table it comes from.
+constexpr struct {
+    int Control;
+    int Record;
+} Labels[] = {
+    {IDOK, 11},
+    {IDC_LABEL_LANGUAGE, 12},
+    {IDC_LABEL_LENGTH, 13},
+    {IDC_LABEL_WIDTH, 14},
+    {IDC_LABEL_SHAPE, 15},
+    {IDC_LABEL_ZOOM, 18},
+    {IDC_AUTOSTART, 19},
+    {IDCANCEL, 20},
+    {IDC_HELP_BUTTON, 21},
+    {IDC_LABEL_SHOW, 22},
+    {IDC_LABEL_HIDE, 23},
+    {IDC_LABEL_OPACITY, 25},
+    {IDC_GROUP_HOTKEYS, 26},
+    {IDC_GROUP_ANTIALIAS, 27},
+    {IDC_ANTIALIAS_NONE, 28},
+    {IDC_ANTIALIAS_SIMPLE, 29},
+    {IDC_ANTIALIAS_COMPLEX, 30},
+};
+
+constexpr int ShapeRecords[] = {16, 17, 31}; // rectangle, circle, heart
+
+// The key's character as the system's ANSI code page reads its byte.
+std::wstring KeyBoxText(int16_t key) {
+    const std::string byte = KeyText(key);
+    wchar_t text[2] = {};
+    if (!byte.empty()) {
+        ::MultiByteToWideChar(CP_ACP, 0, byte.data(), 1, text, 1);
+        ::CharLowerBuffW(text, 1);
+    }
+    return text;
+}
+
+int16_t KeyFromBox(std::wstring text) {
+    if (text.empty()) {
+        return 0;
+    }
+    ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    char byte[4] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), 1, byte, sizeof byte, nullptr, nullptr);
+    return KeyCode(byte);
+}
+
+void SetupSlider(HWND slider, int minimum, int maximum, int position, int tick) {
+    ::SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
+    ::SendMessageW(slider, TBM_SETPOS, TRUE, position);
+    ::SendMessageW(slider, TBM_SETTICFREQ, static_cast<WPARAM>(tick), 0);
+}
+
+} // namespace
+
+DlgOptions::DlgOptions() : Dialog(IDD_OPTIONS), AntiAliasChoice(Settings.AntiAlias) {}
+
+void DlgOptions::DoDataExchange(fw::DataExchange& dx) {
+    fw::ExchangeNumber(dx, IDC_ZOOM_VALUE, ZoomValue, 1, 10);
+    fw::ExchangeText(dx, IDC_HIDE_KEY, HideKeyText, 1);
+    fw::ExchangeText(dx, IDC_SHOW_KEY, ShowKeyText, 1);
+    fw::ExchangeInteger(dx, IDC_OPACITY, OpacityPercent, 0, 100);
+}
+
+BOOL DlgOptions::OnInitDialog() {
+    Dialog::OnInitDialog();
+    // Dialogs share one window class, whose cursor the loupe replaces with its own.
+    HCURSOR arrow = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    ::SetCursor(arrow);
+    ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
+
+    ApplyLanguage();
+    if (Settings.Language_id < 0 || Settings.Language_id > 2) {
+        Settings.Language_id = 0;
+    }
+    SavedLanguage = CurrentLanguage = Settings.Language_id;
+    ::SendDlgItemMessageW(Hwnd(), IDC_LANGUAGE, CB_SETCURSEL, static_cast<WPARAM>(Settings.Language_id), 0);
+    ::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_SETCURSEL, static_cast<WPARAM>(Settings.Loupe_Form), 0);
+
+    SetupSlider(Item(IDC_LENGTH), 50, 500, Settings.Length, 50);
+    SetupSlider(Item(IDC_WIDTH), 50, 500, Settings.Width, 50);
+    SetupSlider(Item(IDC_ZOOM), 10, 80, ZoomSliderPosition(Settings.Loupe_Zoom), 10);
+
+    // Members only: the boxes get them when the zoom slider is first drawn.
+    HideKeyText = KeyBoxText(Settings.HideKey);
+    ShowKeyText = KeyBoxText(Settings.ShowKey);
+    OpacityPercent = ::OpacityPercent(Settings.Opacity);
+
+    ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, Settings.AutoStart == 1 ? BST_CHECKED : BST_UNCHECKED);
+    if (Settings.AntiAlias >= 0 && Settings.AntiAlias <= 2) {
+        ::CheckRadioButton(Hwnd(), IDC_ANTIALIAS_NONE, IDC_ANTIALIAS_COMPLEX, IDC_ANTIALIAS_NONE + Settings.AntiAlias);
+    }
+    return TRUE;
+}
+
+void DlgOptions::ApplyLanguage() {
+    HWND languages = Item(IDC_LANGUAGE);
+    HWND shapes = Item(IDC_SHAPE);
+    ::SendMessageW(languages, CB_RESETCONTENT, 0, 0);
+    ::SendMessageW(shapes, CB_RESETCONTENT, 0, 0);
+
+    const StringTable& table = CurrentTable();
+    ::SetWindowTextW(Hwnd(), fw::Wide(WideText(table, 10)));
+    for (const auto& label : Labels) {
+        ::SetDlgItemTextW(Hwnd(), label.Control, fw::Wide(WideText(table, label.Record)));
+    }
+    // Inserted at their own index, so the sorted style keeps this order.
+    for (int language = 0; language < 2; ++language) {
+        if (::SendMessageW(languages, CB_INSERTSTRING, static_cast<WPARAM>(language),
+                           reinterpret_cast<LPARAM>(fw::Wide(WideLanguageName(language)))) < 0) {
+            fw::ShowMessage(L"Cannot add string to combobox!");
+        }
+    }
+    for (int shape = 0; shape < 3; ++shape) {
+        ::SendMessageW(shapes, CB_INSERTSTRING, static_cast<WPARAM>(shape),
+                       reinterpret_cast<LPARAM>(fw::Wide(WideText(table, ShapeRecords[shape]))));
+    }
+    ::SendMessageW(languages, CB_SETCURSEL, static_cast<WPARAM>(Settings.Language_id), 0);
+    ::SendMessageW(shapes, CB_SETCURSEL, static_cast<WPARAM>(Settings.Loupe_Form), 0);
+}
+
+bool DlgOptions::OnCommand(WORD id, WORD code, HWND control) {
+    switch (id) {
+    case IDOK:
+        OnOkButton();
+        return true;
+    case IDCANCEL:
+        OnCancelButton();
+        return true;
+    case IDC_HELP_BUTTON:
+        OnHelpButton();
+        return true;
+    case IDC_LANGUAGE:
+        if (code == CBN_SELCHANGE) {
+            OnLanguageChanged();
+        }
+        return true;
+    case IDC_ANTIALIAS_NONE:
+        OnAntiAliasNone();
+        return true;
+    case IDC_ANTIALIAS_SIMPLE:
+        OnAntiAliasSimple();
+        return true;
+    case IDC_ANTIALIAS_COMPLEX:
+        OnAntiAliasComplex();
+        return true;
+    default:
+        return Dialog::OnCommand(id, code, control);
+    }
+}
+
+bool DlgOptions::OnNotify(const NMHDR& header, LRESULT& result) {
+    if (header.idFrom == IDC_ZOOM && header.code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+        OnZoomSliderDraw(result);
+        return true;
+    }
+    return false;
+}
+
+// Mirrors the slider into the zoom box, and refreshes every box from the members.
+void DlgOptions::OnZoomSliderDraw(LRESULT& result) {
+    result = CDRF_DODEFAULT;
+    ZoomValue = ZoomFromPosition(SliderPosition(IDC_ZOOM));
+    UpdateData(false);
+}
+
+void DlgOptions::OnLanguageChanged() {
+    const auto selected = ::SendDlgItemMessageW(Hwnd(), IDC_LANGUAGE, CB_GETCURSEL, 0, 0);
+    CurrentLanguage = Settings.Language_id = static_cast<int16_t>(selected);
+    ApplyLanguage();
+}
+
+void DlgOptions::OnCancel() {
+    Settings.Language_id = SavedLanguage;
+    Dialog::OnCancel();
+}
+
+void DlgOptions::OnCancelButton() { OnCancel(); }
+
+void DlgOptions::OnOkButton() {
+    if (!UpdateData(true)) {
+        return; // the failed check has shown its message; nothing is applied
+    }
+    Settings.Language_id = CurrentLanguage;
+    Settings.Length = static_cast<int16_t>(SliderPosition(IDC_LENGTH));
+    Settings.Width = static_cast<int16_t>(SliderPosition(IDC_WIDTH));
+    Settings.Loupe_Form = static_cast<int16_t>(::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_GETCURSEL, 0, 0));
+    Settings.AutoStart = ::IsDlgButtonChecked(Hwnd(), IDC_AUTOSTART) == BST_CHECKED ? 1 : 0;
+    Settings.Loupe_Zoom = ZoomValue;
+    Settings.Opacity = OpacityFromPercent(OpacityPercent);
+    Settings.AntiAlias = AntiAliasChoice;
+    Settings.HideKey = KeyFromBox(HideKeyText);
+    Settings.ShowKey = KeyFromBox(ShowKeyText);
+    SetAutoStart(Settings.AutoStart);
+    SaveSettings();
+    EndDialog(IDOK);
+}
+
+// Looks in the current folder, which need not be the program's.
+void DlgOptions::OnHelpButton() {
+    std::wstring folder(MAX_PATH, L'\0');
+    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length >= folder.size()) {
+        folder.resize(length);
+        length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    }
+    folder.resize(length);
+    const std::wstring path = folder + L"\\kel.chm";
+    ::ShellExecuteW(nullptr, L"open", path.c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+int32_t DlgOptions::SliderPosition(int id) const {
+    return static_cast<int32_t>(::SendMessageW(Item(id), TBM_GETPOS, 0, 0));
+}
