@@ -183,6 +183,14 @@ void DlgLoupe::OnPaint() {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(Hwnd(), &ps);
     PaintLoupe(dc);
+    // Showing the window again invalidates all of it, so the loupe would repaint itself
+    // without end. The first paint at a new place or size is followed by one more, since
+    // its paint DC was clipped to the window as it stood before (1 x 1 at the start).
+    const Rect placement{Geometry.LoupeLeft, Geometry.LoupeTop, Geometry.LoupeCx, Geometry.LoupeCy};
+    if (placement == LastPaintPlacement) {
+        ::ValidateRect(Hwnd(), nullptr);
+    }
+    LastPaintPlacement = placement;
     if (StartHidden) {
         StartHidden = false;
         Park(Hwnd());
@@ -337,9 +345,6 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     // Hidden at this moment, so the loupe never captures itself.
     ::BitBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, ScreenDC.Get(), g.LoupeLeft, g.LoupeTop, SRCCOPY);
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy, SWP_SHOWWINDOW);
-    // Showing the window invalidates it again; this paint covers all of it, and without this
-    // the loupe would repaint itself without end.
-    ::ValidateRect(window, nullptr);
 
     if (Enlarging == 0) {
         PaintPlainView();
