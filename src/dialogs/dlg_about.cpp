@@ -8,10 +8,7 @@ DlgAbout::DlgAbout() : Dialog(IDD_ABOUT) {}
 
 BOOL DlgAbout::OnInitDialog() {
     Dialog::OnInitDialog();
-    // Dialogs share one window class, whose cursor the loupe replaces with its own.
-    HCURSOR arrow = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    ::SetCursor(arrow);
-    ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
+    UseArrowCursor();
 
     ::SetDlgItemTextW(Hwnd(), IDC_ABOUT_TEXT, fw::Wide(GetWideText(6)));
     ::SetDlgItemTextW(Hwnd(), IDC_ABOUT_CREDITS, fw::Wide(GetWideText(7)));

@@ -80,10 +80,7 @@ void DlgOptions::DoDataExchange(fw::DataExchange& dx) {
 
 BOOL DlgOptions::OnInitDialog() {
     Dialog::OnInitDialog();
-    // Dialogs share one window class, whose cursor the loupe replaces with its own.
-    HCURSOR arrow = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    ::SetCursor(arrow);
-    ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
+    UseArrowCursor();
 
     ApplyLanguage();
     if (Settings.Language_id < 0 || Settings.Language_id > 2) {
