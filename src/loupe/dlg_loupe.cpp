@@ -182,15 +182,22 @@ bool DlgLoupe::OnCommand(WORD id, WORD code, HWND control) {
 void DlgLoupe::OnPaint() {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(Hwnd(), &ps);
+    RECT before{};
+    ::GetWindowRect(Hwnd(), &before);
     PaintLoupe(dc);
     // Showing the window again invalidates all of it, so the loupe would repaint itself
-    // without end. The first paint at a new place or size is followed by one more, since
-    // its paint DC was clipped to the window as it stood before (1 x 1 at the start).
-    const Rect placement{Geometry.LoupeLeft, Geometry.LoupeTop, Geometry.LoupeCx, Geometry.LoupeCy};
-    if (placement == LastPaintPlacement) {
+    // without end. That second paint is needed only when this one could not reach the
+    // whole window: its paint DC is clipped to the window as it stood before (1 x 1 at the
+    // start, elsewhere after a drag) and to the part that was invalid.
+    const RECT placement{Geometry.LoupeLeft, Geometry.LoupeTop, Geometry.LoupeLeft + Geometry.LoupeCx,
+                         Geometry.LoupeTop + Geometry.LoupeCy};
+    RECT shape{0, 0, Geometry.LoupeCx, Geometry.LoupeCy};
+    ::GetWindowRgnBox(Hwnd(), &shape);
+    RECT reached{};
+    if (::EqualRect(&before, &placement) && ::IntersectRect(&reached, &ps.rcPaint, &shape) &&
+        ::EqualRect(&reached, &shape)) {
         ::ValidateRect(Hwnd(), nullptr);
     }
-    LastPaintPlacement = placement;
     if (StartHidden) {
         StartHidden = false;
         Park(Hwnd());

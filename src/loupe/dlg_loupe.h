@@ -86,5 +86,4 @@ private:
     uint8_t* SmoothBits = nullptr;
 
     BLENDFUNCTION LoupeBlend{AC_SRC_OVER, 0, 255, 0};
-    Rect LastPaintPlacement{0, 0, -1, -1}; // left, top, width, height of the last paint
 };
