@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+// The 32-bit release binary sends the record in its documented 488-byte form.
+static_assert(sizeof(void*) != 4 || NOTIFYICONDATAA_V2_SIZE == 488);
+
 namespace {
 
 // The record in its version-2 layout: the 128-byte tip, and 488 bytes in all on 32-bit.
