@@ -12,6 +12,11 @@ constexpr int64_t MaxSurfacePixels = int64_t{1} << 26;
 } // namespace
 
 std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy) {
+    // Only moves inside the loupe drag it; one reported from elsewhere (while a menu holds
+    // the mouse, say) is not the user moving the loupe.
+    if (mouse.X < 0 || mouse.Y < 0 || mouse.X >= loupeCx || mouse.Y >= loupeCy) {
+        return std::nullopt;
+    }
     const double dx = mouse.X - loupeCx * 0.5;
     const double dy = mouse.Y - loupeCy * 0.5;
     if (std::fabs(dx) <= DeadZone && std::fabs(dy) <= DeadZone) {

@@ -8,7 +8,8 @@
 #include <string>
 
 // Where the loupe's top-left corner goes when the mouse moves to mouse (window
-// coordinates), or nothing while the mouse stays within 15 pixels of the centre on both axes.
+// coordinates), or nothing while the mouse stays within 15 pixels of the centre on both axes
+// or lies outside the loupe.
 std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy);
 
 enum class KeyAction { None, Show, Hide };

@@ -17,6 +17,11 @@ TEST(Drag, DeadZoneOfFifteenPixels) {
         {{116, 100}, Point{416, 300}}, // one axis beyond moves both
         {{100, 84}, Point{400, 284}},
         {{150, 20}, Point{450, 220}},
+        {{199, 199}, Point{499, 399}},
+        // Reported from outside the loupe: not a drag.
+        {{-300, -250}, std::nullopt},
+        {{200, 100}, std::nullopt},
+        {{100, 200}, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DragTo(loupe, c.Mouse, 200, 200), c.To) << c.Mouse.X << "," << c.Mouse.Y;
@@ -28,7 +33,7 @@ TEST(Drag, HalfPixelCentresTruncateTowardZero) {
     EXPECT_EQ(DragTo({400, 300}, {116, 100}, 201, 200), (Point{415, 300}));
     // Partly beyond the left screen edge the new left edge rounds up, not down.
     EXPECT_EQ(DragTo({-100, 0}, {50, 100}, 201, 200), (Point{-150, 0}));
-    EXPECT_EQ(DragTo({-100, 0}, {51, 100}, 201, 200), (Point{-149, 0}));
+    EXPECT_EQ(DragTo({-100, 0}, {151, 100}, 201, 200), (Point{-49, 0}));
 }
 
 TEST(KeyDown, ShowOnlyWhenRequestedHideOtherwise) {
