@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
   binutils-mingw-w64-i686
   wine wine64 xvfb xdotool imagemagick x11-utils
-  fp-utils libchm-bin
+  fp-utils libchm-bin tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus
 )
 
 missing=()

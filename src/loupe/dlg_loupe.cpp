@@ -326,7 +326,11 @@ void DlgLoupe::MakeCaptureBitmap() {
 
 void DlgLoupe::MakeWindowRegion() {
     fw::Region shape;
-    switch (WindowShapeFor(Settings.Loupe_Form)) {
+    // A loupe too large for its pixel surfaces keeps the plain rectangle: an ellipse of
+    // 32767 x 32767 pixels is more than some systems can shape a window with.
+    const WindowShape form = SurfacesFit(Geometry.LoupeCx, Geometry.LoupeCy) ? WindowShapeFor(Settings.Loupe_Form)
+                                                                               : WindowShape::Rectangle;
+    switch (form) {
     case WindowShape::Ellipse:
         shape.Reset(::CreateEllipticRgn(0, 0, Geometry.LoupeCx, Geometry.LoupeCy));
         break;

@@ -14,6 +14,17 @@ Environment, as the runner finds it:
   and deletes it at the end. scripts/test.sh shares one prefix between all test files;
   then the runner only ever ends the processes it started itself.
 
+How the desktop is set up, and why:
+- There is no window manager, so Wine is told to manage no window itself (X11 Driver
+  "Managed" = N); otherwise it waits a second for a window manager at every show and hide.
+- The test picture is the background of a window of ours beneath all others: the X server
+  restores it at once wherever the loupe uncovers it, and it takes no input.
+- Under X only keys that reach a Wine window pass Wine's keyboard hooks, so a global hot
+  key is typed with the keyboard focus on another Wine program's window (see hotkey()).
+- Tray icons appear in the "Wine System Tray" window of the prefix's desktop process, on
+  the display that process was started on; the runner waits for one left from another
+  display to end before the first program starts.
+
 Run one file by hand, for example:
     python3 tests/e2e/test_rendering.py --exe build/win64/src/Oculane.exe
     python3 tests/e2e/test_rendering.py -k enlarged     # only tests whose name has it
@@ -169,6 +180,24 @@ def make_picture(width=SCREEN_SIZE[0], height=SCREEN_SIZE[1]):
             d[o + 2] = 1 + (h >> 13) % 254
             o += 3
     return img
+
+
+_standard_picture = None
+
+
+def standard_picture():
+    """The screen-sized test picture, made once per run."""
+    global _standard_picture
+    if _standard_picture is None:
+        _standard_picture = make_picture()
+    return _standard_picture
+
+
+def loupe_rect(centre, size):
+    """Where a loupe of `size` centred on the mouse at `centre` stands: (x, y, w, h), the
+    top-left corner truncated toward zero like the program does."""
+    (cx, cy), (w, h) = centre, size
+    return (int(cx - w * 0.5), int(cy - h * 0.5), w, h)
 
 
 def compare(actual, expected, ignore=None, limit=8):
@@ -549,7 +578,7 @@ class Desktop:
     # Mouse and keyboard -------------------------------------------------------------------
 
     def mouse_move(self, x, y):
-        self.tool("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.tool("xdotool", "mousemove", str(x), str(y))
 
     def mouse_position(self):
         out = dict(line.split("=", 1) for line in
@@ -655,6 +684,10 @@ class Desktop:
 # A test's session
 
 
+def _file_label(text):
+    return re.sub(r"[^A-Za-z0-9]+", "_", text).strip("_")[:40] or "case"
+
+
 class Session:
     """One test: its scratch folder with the program, and everything it started."""
 
@@ -665,6 +698,7 @@ class Session:
         self.exe = self.dir / "Oculane.exe"
         shutil.copy2(exe, self.exe)
         self.processes = []
+        self.picture = None
         self.artifacts = []   # (file name, Image or path) to keep when the test fails
         self._log_count = 0
 
@@ -735,6 +769,14 @@ class Session:
         except AssertionError as e:
             raise AssertionError(f"{e}; loupe window now: {self.loupe()}") from None
 
+    def assert_steady(self, window, seconds=1.0):
+        """The loupe stays on screen where it is: a shown loupe repaints only when
+        something happens, and each paint hides it for a moment."""
+        def steady():
+            now = self.loupe()
+            return now is not None and now.rect == window.rect
+        stays(steady, seconds, f"the loupe staying on screen at {window.rect}", interval=0.02)
+
     def wait_loupe_hidden(self, timeout=10):
         poll(lambda: self.loupe() is None, timeout, "the loupe to be hidden")
 
@@ -744,9 +786,30 @@ class Session:
     def wait_no_tray_icon(self, timeout=10):
         poll(lambda: not self.desktop.tray_icons(), timeout, "the notification area to be empty")
 
+    def start_loupe(self, *args, settings=None, at=(512, 400), size=(200, 200), picture=None):
+        """Shows the picture (the test picture unless given), writes the settings file when
+        settings are given, puts the mouse at `at`, starts the program and waits for the
+        loupe centred there and for its tray icon. Returns the process and the window."""
+        self.picture = picture or standard_picture()
+        self.desktop.show_picture(self.picture)
+        if settings is not None:
+            self.write_settings(settings)
+        self.desktop.mouse_move(*at)
+        proc = self.start(*args)
+        window = self.wait_loupe(loupe_rect(at, size))
+        self.wait_tray_icon()
+        return proc, window
+
+    def send_close(self):
+        """Sends WM_CLOSE to Oculane's windows, as the Exit command of its tray menu does;
+        this reaches the program whatever the size or state of its loupe."""
+        self.prefix.run(["wine", "taskkill", "/IM", self.exe.name])
+
     def hotkey(self, keys):
         """Presses a global hot key while another program (Wine's tray window) has the
-        keyboard: under X only keys that reach a Wine window pass Wine's keyboard hooks."""
+        keyboard: under X only keys that reach a Wine window pass Wine's keyboard hooks.
+        Note that Wine 8's low-level hook reports ALT + letter with flags 0, never with
+        LLKHF_ALTDOWN; the ALT key shows only in GetAsyncKeyState(VK_MENU) there."""
         tray = self.desktop.tray_window()
         assert tray, "no notification-area window to type the hot key into"
         self.desktop.focus_window(tray)
@@ -760,17 +823,66 @@ class Session:
         self.keep(f"{label}.png", shot)
         return shot
 
+    def wait_screen(self, check, what, timeout=10, label="screen"):
+        """Takes screenshots until check(shot) passes (returns without raising an
+        AssertionError) and returns that screenshot; the last one is kept for a failure."""
+        def attempt():
+            shot = self.screenshot(label)
+            check(shot)
+            return shot
+        return poll(attempt, timeout, what, interval=0.1)
+
     def keep(self, file_name, item):
         """Keeps an image (or a file) to save with the results if the test fails."""
         self.artifacts = [a for a in self.artifacts if a[0] != file_name] + [(file_name, item)]
 
+    # Tables of cases ----------------------------------------------------------------------
+
+    def cases(self, cases, body, name=repr):
+        """Runs body(case) for every case, also after one has failed: a failed case's
+        programs are ended and its screenshots kept under the case's name. Fails at the end
+        with every failed case."""
+        failures = []
+        for case in cases:
+            label = name(case)
+            earlier = {id(item) for _, item in self.artifacts}
+            try:
+                body(case)
+            except AssertionError as e:
+                failures.append(f"[{label}] {e}")
+                self.artifacts = [(f if id(item) in earlier else f"{_file_label(label)}-{f}", item)
+                                  for f, item in self.artifacts]
+                self.end_programs()
+            except Exception as e:
+                raise AssertionError(f"[{label}] {type(e).__name__}: {e}") from e
+        if failures:
+            raise AssertionError(f"{len(failures)} of {len(cases)} cases failed:\n  "
+                                 + "\n  ".join(failures))
+
+    def end_programs(self):
+        """Ends whatever this test still runs and waits for the tray to empty. A program is
+        asked to close first: one killed outright holds up Wine for some seconds at the next
+        program's start."""
+        self.desktop.release_everything()
+        for p in self.processes:
+            if p.running():
+                image = Path(str(p.args[0]).replace("\\", "/")).name
+                self.prefix.run(["wine", "taskkill", "/IM", image], timeout=30)
+                try:
+                    p.proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    pass
+            p.kill()
+        try:
+            poll(lambda: not self.desktop.tray_icons(), 15, "the tray to empty")
+        except AssertionError as e:
+            print(f"  note: {e}", flush=True)
+
     # End ----------------------------------------------------------------------------------
 
     def close(self, failed):
-        for p in self.processes:
-            p.kill()
+        self.end_programs()
         self.desktop.hide_picture()
-        self.desktop.release_everything()
         if failed:
             out = self.results_dir / self.name
             shutil.rmtree(out, ignore_errors=True)
@@ -785,12 +897,6 @@ class Session:
             if self.settings_path.exists():
                 shutil.copy2(self.settings_path, out / "kel.ini")
         shutil.rmtree(self.dir, ignore_errors=True)
-        # The next test starts with an empty tray: a killed program's icon goes when the
-        # desktop process notices that its window is gone.
-        try:
-            poll(lambda: not self.desktop.tray_icons(), 15, "the tray to empty after the test")
-        except AssertionError as e:
-            print(f"  note: {e}", flush=True)
 
 
 # ---------------------------------------------------------------------------------------
@@ -810,7 +916,8 @@ def main():
     parser.add_argument("-k", dest="pattern", help="run only tests whose name contains this")
     args = parser.parse_args()
 
-    tests = [f for name, f in caller.items() if name.startswith("test_") and callable(f)]
+    tests = [f for name, f in caller.items() if name.startswith("test_") and callable(f)
+             and getattr(f, "__module__", None) == caller["__name__"]]
     tests.sort(key=lambda f: f.__code__.co_firstlineno)
     if args.pattern:
         tests = [f for f in tests if args.pattern in f.__name__]

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Keys: the hide letter and Esc typed into the loupe, and that the keyboard hook passes
+every key on to the program that has the keyboard.
+
+Wine 8 never sets the ALT flag of low-level key events, so ALT + the show or hide letter
+cannot be driven here; that decision is covered by the unit tests."""
+
+import harness
+import ui
+from harness import loupe_rect, poll, stays, windows_path
+
+RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Loupe_Zoom": 2.0}
+SIZE = (200, 200)
+
+
+def test_hide_letter_hides_and_show_brings_it_back_at_the_mouse(s):
+    proc, loupe = s.start_loupe(settings=RECTANGLE, at=(512, 400), size=SIZE)
+    s.assert_steady(loupe)
+
+    # Typed into the loupe (it is under the mouse pointer, which sends the keys there):
+    # the show letter without ALT and Enter change nothing, the hide letter hides it.
+    s.desktop.key("m", "Return")
+    stays(lambda: s.loupe() is not None and s.loupe().rect == loupe.rect, 1.0,
+          "the loupe staying put after M and Enter")
+    s.desktop.key("h")
+    s.wait_loupe_hidden()
+    assert proc.running() and s.desktop.tray_icons(), "the program ended with its loupe hidden"
+
+    # The Show command brings it back, centred on the mouse's new place.
+    menu, _ = ui.open_menu(s)
+    at = menu.centre("Show")
+    ui.choose(s, menu, "Show")
+    s.wait_loupe(loupe_rect(at, SIZE), timeout=5, what=f"Show to bring the loupe to the mouse {at}")
+
+
+def test_escape_ends_the_program_and_removes_the_tray_icon(s):
+    proc, loupe = s.start_loupe(settings=RECTANGLE, at=(512, 400), size=SIZE)
+    settings = s.settings_path.read_bytes()
+    s.assert_steady(loupe)
+    s.desktop.key("Escape")
+    assert proc.wait_exit(10) == 0, "exit code is not 0"
+    s.wait_no_tray_icon()
+    assert s.loupe() is None
+    assert s.settings_path.read_bytes() == settings, "the settings file was written"
+
+
+def test_keys_typed_into_another_program_still_reach_it(s):
+    # The loupe in the bottom-right corner, clear of the editor that opens at the top left.
+    proc, loupe = s.start_loupe(settings=RECTANGLE, at=(874, 618), size=SIZE)
+    s.assert_steady(loupe)
+
+    text_file = s.dir / "typed.txt"
+    text_file.write_bytes(b"")
+    editor = s.start_program(r"C:\windows\system32\notepad.exe", windows_path(text_file))
+    window = poll(lambda: s.desktop.find_windows("notepad.exe", name="typed.txt - Notepad"), 20,
+                  "Notepad's window with the file open")[0]
+    assert window.x + window.width < loupe.x or window.y + window.height < loupe.y, \
+        f"Notepad {window} overlaps the loupe {loupe}"
+    inside = (window.x + window.width // 2, window.y + window.height // 2)
+
+    def menus():
+        return [w for w in s.desktop.find_windows("notepad.exe") if w.id != window.id]
+
+    def saved(expected):
+        s.desktop.key("ctrl+s")
+        poll(lambda: text_file.read_bytes() == expected, 10,
+             f"Notepad to save {expected!r} (the file holds {text_file.read_bytes()!r})")
+
+    s.desktop.click(*inside)
+    s.desktop.type_text("ab")
+    saved(b"ab")
+
+    # ALT + H and Esc pass the hook as well: the editor's Help menu (its letter is H)
+    # opens and closes again.
+    s.desktop.key("alt+h")
+    poll(menus, 5, "Notepad's Help menu to open on ALT+H")
+    s.desktop.key("Escape", "Escape")
+    poll(lambda: not menus(), 5, "Notepad's menu to close")
+    s.desktop.type_text("cd")
+    saved(b"abcd")
+
+    # The show and hide letters without ALT are ordinary text for the editor, and ALT + M
+    # (no menu of the editor's) leaves its typing undisturbed.
+    s.desktop.key("alt+m")
+    s.desktop.type_text("mh")
+    saved(b"abcdmh")
+    assert editor.running() and proc.running()
+
+
+if __name__ == "__main__":
+    harness.main()

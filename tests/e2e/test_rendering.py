@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The loupe's two views, pixel by pixel against views computed from the picture beneath."""
+
+import harness
+import views
+from harness import BLACK, WHITE, compare
+
+CENTRE = (512, 400)
+SIZE = (200, 200)
+SOURCE_SIZE = (100, 100)            # 200 x 200 at zoom 2
+SOURCE_RECT = (50, 50, 150, 150)    # centred in the window
+RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Loupe_Zoom": 2.0, "Opacity": 255}
+
+# The zoom label of a rectangular loupe: a white box (5,5)-(40,19) with rounded corners and
+# a black outline, and the text from (10, 4) on an opaque white background. The text is in
+# Wine's font, so its pixels are checked by rules; everywhere else the view is exact.
+LABEL_ZONE = (5, 4, 40, 20)
+
+
+def in_rect(rect, x, y):
+    return rect[0] <= x < rect[2] and rect[1] <= y < rect[3]
+
+
+def beneath(s, loupe):
+    return s.picture.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+
+
+def check_view(s, shot, loupe, expected, ignore=None, name="view"):
+    actual = shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+    count, samples = compare(actual, expected, ignore)
+    if count:
+        s.keep(f"{name}-expected.png", expected)
+        s.keep(f"{name}-actual.png", actual)
+        raise AssertionError(f"{count} pixels differ from the expected {name}: " + "; ".join(samples))
+
+
+def check_rectangle_label(view, expected):
+    """The label box and its text, in window coordinates of the enlarged view."""
+    for y in range(7, 17):
+        assert view.pixel(5, y) == BLACK and view.pixel(39, y) == BLACK, \
+            f"label box: no outline at (5,{y}) or (39,{y})"
+        for x in range(6, 10):
+            assert view.pixel(x, y) == WHITE, f"label box: ({x},{y}) inside it is not white"
+    for x in range(6, 10):
+        assert view.pixel(x, 5) == BLACK and view.pixel(x, 18) == BLACK, \
+            f"label box: no top or bottom outline at x={x}"
+    for corner in [(5, 5), (5, 18), (39, 18)]:
+        assert view.pixel(*corner) == expected.pixel(*corner), \
+            f"label box: the corner {corner} is not rounded off"
+    ink = sum(views.is_dark(view.pixel(x, y)) for x in range(10, 35) for y in range(6, 18))
+    assert ink >= 10, f"label text: only {ink} dark pixels where x2.0 is written"
+
+
+def test_plain_view_of_a_rectangle_marks_the_source_area(s):
+    proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE)
+    expected = views.plain_rectangle(beneath(s, loupe), SOURCE_RECT)
+    s.wait_screen(lambda shot: check_view(s, shot, loupe, expected, name="plain view"),
+                  "the plain view: the picture with a two-pixel mark around the source area")
+
+
+def test_enlarged_view_of_a_rectangle_for_each_smoothing(s):
+    def case(anti_alias):
+        proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=anti_alias),
+                                    at=CENTRE, size=SIZE)
+        expected = views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, anti_alias)
+
+        def enlarged(shot):
+            check_view(s, shot, loupe, expected, lambda x, y: in_rect(LABEL_ZONE, x, y),
+                       name="enlarged view")
+            check_rectangle_label(shot.crop(loupe.x, loupe.y, loupe.width, loupe.height), expected)
+
+        # Hold the left button inside the loupe; the mouse is at its centre.
+        s.assert_steady(loupe)
+        s.desktop.mouse_down()
+        s.wait_screen(enlarged, "the enlarged view")
+        s.desktop.mouse_up()
+        plain = views.plain_rectangle(beneath(s, loupe), SOURCE_RECT)
+        s.wait_screen(lambda shot: check_view(s, shot, loupe, plain, name="plain view"),
+                      "the plain view again after the button is released")
+        s.send_close()
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+
+    s.cases([0, 1, 2], case, name=lambda a: f"AntiAlias {a}")
+
+
+def test_round_and_heart_loupes_enlarge_within_their_outline(s):
+    label = (88, 4, 126, 20)   # centred at the top: the box spans x = 90 to 123
+
+    def case(form):
+        proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Loupe_Form=form, AntiAlias=0),
+                                    at=CENTRE, size=SIZE)
+        under = beneath(s, loupe)
+        enlarged = views.stretch(under, SOURCE_SIZE)
+
+        def view_of(shot):
+            view = shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+            middle = [(x, y) for y in range(80, 120) for x in range(80, 120)
+                      if view.pixel(x, y) != enlarged.pixel(x, y)]
+            assert not middle, f"the middle is not the enlarged picture at {middle[:5]}"
+            # Inside the outline the enlarged picture, outside it the picture beneath, and
+            # in between only the frame lines: black, and white for the round one.
+            lines = (BLACK, WHITE) if form == 1 else (BLACK,)
+            unexplained = [(x, y) for y in range(view.height) for x in range(view.width)
+                           if not in_rect(label, x, y)
+                           and view.pixel(x, y) not in (enlarged.pixel(x, y), under.pixel(x, y))
+                           and view.pixel(x, y) not in lines]
+            assert not unexplained, f"{len(unexplained)} pixels are neither picture, enlarged " \
+                                    f"picture nor frame, e.g. {unexplained[:5]}"
+            for side in (range(0, 40), range(160, 200)):
+                assert any(view.pixel(x, 100) == BLACK for x in side), \
+                    f"no outline on the middle row between x = {side.start} and {side.stop}"
+            assert view.pixel(90, 12) == BLACK, "no label box at x = 90"
+            return view
+
+        s.assert_steady(loupe)
+        s.desktop.mouse_down()
+        view = view_of(s.wait_screen(view_of, "the enlarged view"))
+        if form == 1:
+            # The window region clips the enlarged picture to the circle. (Wine 8 does not
+            # give the heart's region, a winding polygon whose halves touch, to the X
+            # window, so there the corners are not checked.)
+            for x, y in [(1, 1), (198, 1), (1, 198), (198, 198)]:
+                assert view.pixel(x, y) == under.pixel(x, y), \
+                    f"corner ({x},{y}) does not show the picture beneath"
+        s.desktop.mouse_up()
+        s.send_close()
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+
+    s.cases([1, 2], case, name=lambda f: f"Loupe_Form {f}")
+
+
+if __name__ == "__main__":
+    harness.main()

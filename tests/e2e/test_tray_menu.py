@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""The tray menu, the About box and the help file: what a right-button press on the tray
+icon opens and what its commands do."""
+
+import shutil
+from pathlib import Path
+
+import harness
+import ui
+from harness import loupe_rect, poll, stays
+
+HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
+
+
+def start_hidden(s, settings=None):
+    """The program with only its tray icon, over the test picture."""
+    s.desktop.show_picture(harness.standard_picture())
+    if settings is not None:
+        s.write_settings(settings)
+    proc = s.start("/H")
+    s.wait_tray_icon()
+    stays(lambda: s.loupe() is None, 1, "the loupe staying hidden")
+    return proc
+
+
+def test_right_press_opens_the_owner_drawn_menu(s):
+    proc = start_hidden(s)
+    menu, shot = ui.open_menu(s)
+    x0, top = menu.column_x, menu.top
+    border = x0 - menu.window.x
+    width = menu.window.x + menu.window.width - border - x0
+    # Six items: four text rows of 40 pixels, the 16-pixel separator, the Exit row; the
+    # 40-pixel grey column runs down all of them.
+    height = 5 * ui.TEXT_ROW + ui.SEPARATOR_ROW
+    for y in range(top, top + height):
+        assert shot.pixel(x0 + 35, y) == ui.GREY, f"icon column not grey at row {y - top}"
+    assert shot.pixel(x0 + 35, top + height) != ui.GREY, "the column runs past the last item"
+    assert shot.pixel(x0 + 39, top + 20) == ui.GREY and shot.pixel(x0 + 40, top + 20) != ui.GREY, \
+        "the icon column is not 40 pixels wide"
+    # The separator's line at its mid-height, from 50 pixels in to 10 short of the right.
+    sep_top, _ = menu.row(4)
+    line = sep_top + 8
+    assert shot.pixel(x0 + 50, line) == ui.GREY and shot.pixel(x0 + 49, line) != ui.GREY
+    right = next(x for x in range(x0 + 50, x0 + width) if shot.pixel(x, line) != ui.GREY)
+    assert x0 + width - right == 10, f"the line ends {x0 + width - right} pixels before the edge"
+    assert shot.pixel(x0 + 60, line - 1) != ui.GREY and shot.pixel(x0 + 60, line + 1) != ui.GREY
+    # Icons stand in the column, texts to its right.
+    for index, label in enumerate(ui.MENU_ITEMS):
+        if label:
+            row_top, _ = menu.row(index)
+            icon = [shot.pixel(x, y) for x in range(x0 + 3, x0 + 27) for y in range(row_top + 8, row_top + 32)]
+            assert any(p != ui.GREY for p in icon), f"no icon drawn for {label}"
+    ui.shows_text(shot, menu.text_rect, ["Show", "Options", "Help", "About", "Exit"])
+    s.desktop.key("Escape")
+    assert proc.running()
+
+
+def test_left_click_on_the_icon_opens_nothing(s):
+    start_hidden(s)
+    icon = s.wait_tray_icon()
+    before = {w.id for w in s.desktop.find_windows("oculane.exe")}
+    s.desktop.click(icon[0] + icon[2] // 2, icon[1] + icon[3] // 2)
+    ui.no_new_windows(s, before, 2, "nothing opening on a left click")
+
+
+def test_show_brings_the_loupe_to_the_mouse(s):
+    start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    at = menu.centre("Show")
+    ui.choose(s, menu, "Show")
+    s.wait_loupe(loupe_rect(at, (200, 200)))
+
+
+def test_separator_does_nothing(s):
+    proc = start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    ui.choose(s, menu, None)
+    stays(lambda: proc.running() and s.loupe() is None and not ui.menu_windows(s), 2,
+          "nothing happening after the separator")
+
+
+def test_exit_ends_the_program_and_removes_the_icon(s):
+    proc = start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    ui.choose(s, menu, "Exit")
+    assert proc.wait_exit(10) == 0
+    s.wait_no_tray_icon()
+
+
+def test_about_box_in_english(s):
+    start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    ui.choose(s, menu, "About")
+    about = ui.wait_dialog(s, "Oculane")
+    def english(shot):
+        ui.shows_text(shot, ui.window_rect(about), ["Oculane", "Home page", "developers"])
+        ui.shows_text(shot, ui.button_text_area(about), ["OK"], line=True)
+    s.wait_screen(english, "the About box's English texts", label="about")
+    x, y, w, h = ui.button_text_area(about)
+    s.desktop.click(x + w // 2, y + h // 2)
+    ui.wait_gone(s, about)
+
+
+def test_russian_menu_and_about_box_read_as_cyrillic(s):
+    start_hidden(s, {"Language_id": 1})
+    menu, shot = ui.open_menu(s)
+    ui.shows_text(shot, menu.text_rect, ["Показать лупу", "Настройки", "Помощь", "Выход"], lang="rus")
+    ui.choose(s, menu, "About")
+    about = ui.wait_dialog(s, "Oculane")
+    def russian(shot):
+        ui.shows_text(shot, ui.window_rect(about), ["Страница программы"], lang="rus+eng")
+        ui.shows_text(shot, ui.button_text_area(about), ["Закрыть"], lang="rus", line=True)
+    s.wait_screen(russian, "the About box's Russian texts", label="about-russian")
+    s.desktop.key("Escape")
+    ui.wait_gone(s, about)
+
+
+def test_help_opens_the_help_file_beside_the_program(s):
+    assert HELP_FILE.is_file(), f"{HELP_FILE} was not built"
+    shutil.copy2(HELP_FILE, s.dir / "kel.chm")
+    start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    ui.choose(s, menu, "Help")
+    # The viewer's window carries the title compiled into our help file.
+    viewer = poll(lambda: next((w for w in s.desktop.find_windows() if w.name == "Oculane Help"), None),
+                  20, "the help viewer showing kel.chm")
+    assert viewer
+    s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
+    poll(lambda: all(w.name != "Oculane Help" for w in s.desktop.find_windows()), 10, "the viewer to close")
+
+
+if __name__ == "__main__":
+    harness.main()

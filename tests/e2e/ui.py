@@ -1,0 +1,175 @@
+"""The program's tray menu and dialogs as a user sees them: where things are on screen,
+and what text they show (read back with OCR, so that a wrong code page shows as a failure
+even when the window text is right)."""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+
+from harness import poll, stays
+
+GREY = (155, 155, 155)       # the menu's icon column and separator line
+TEXT_ROW = 40                # a text item: max(text height, 24) + 16
+SEPARATOR_ROW = 16
+MENU_ITEMS = ["Show", "Options", "Help", "About", None, "Exit"]  # None: the separator
+
+
+# ---------------------------------------------------------------------------------------
+# Reading text
+
+
+def read_words(shot, rect, lang="eng", scale=3, line=False):
+    """The words OCR reads in rect = (x, y, w, h) of a screenshot, each with its box in
+    screen coordinates: [(text, (x, y, w, h))]."""
+    x0, y0, w, h = rect
+    crop = shot.crop(x0, y0, w, h)
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, "text.png")
+        big = os.path.join(tmp, "big.png")
+        crop.save_png(png)
+        subprocess.run(["convert", png, "-resize", f"{scale * 100}%",
+                        "-colorspace", "gray", big], check=True, stdin=subprocess.DEVNULL)
+        mode = ["--psm", "8"] if line else []  # a single word, such as a button's text
+        tsv = subprocess.run(["tesseract", big, "-", "-l", lang, *mode, "tsv"], check=True,
+                             capture_output=True, stdin=subprocess.DEVNULL).stdout.decode()
+    words = []
+    for line in tsv.splitlines()[1:]:
+        cols = line.split("\t")
+        if len(cols) == 12 and cols[11].strip():
+            left, top, width, height = (int(c) // scale for c in cols[6:10])
+            words.append((cols[11].strip(), (x0 + left, y0 + top, width, height)))
+    return words
+
+
+def read_text(shot, rect, lang="eng", line=False):
+    return " ".join(w for w, _ in read_words(shot, rect, lang, line=line))
+
+
+def _plain(text):
+    return re.sub(r"[^\w%]+", " ", text.lower()).strip()
+
+
+def shows_text(shot, rect, expected, lang="eng", line=False):
+    """True when every expected phrase is read in rect; raises with what was read."""
+    seen = _plain(read_text(shot, rect, lang, line))
+    missing = [e for e in expected if _plain(e) not in seen]
+    assert not missing, f"{missing} not shown; OCR read: {seen!r}"
+    return True
+
+
+def find_word(shot, rect, word, lang="eng"):
+    """The centre of the first OCR word equal to word (case-insensitive), or None."""
+    for text, (x, y, w, h) in read_words(shot, rect, lang):
+        if _plain(text) == _plain(word):
+            return (x + w // 2, y + h // 2)
+    return None
+
+
+# ---------------------------------------------------------------------------------------
+# The tray menu
+
+
+class Menu:
+    """An open tray menu: its window and the rows of its items on screen."""
+
+    def __init__(self, window, column_x, top):
+        self.window, self.column_x, self.top = window, column_x, top
+
+    def row(self, index):
+        """(top, height) of item `index` in menu order."""
+        y = self.top
+        for i, label in enumerate(MENU_ITEMS):
+            height = SEPARATOR_ROW if label is None else TEXT_ROW
+            if i == index:
+                return y, height
+            y += height
+        raise IndexError(index)
+
+    def centre(self, label):
+        top, height = self.row(MENU_ITEMS.index(label))
+        return (self.column_x + 80, top + height // 2)
+
+    @property
+    def text_rect(self):
+        """The items' texts, right of the icon column."""
+        w = self.window
+        left = self.column_x + 45
+        return (left, self.top, w.x + w.width - left, 5 * TEXT_ROW + SEPARATOR_ROW)
+
+
+def menu_windows(s):
+    """Oculane's visible windows that are not the loupe: a menu or a dialog."""
+    return [w for w in s.desktop.find_windows("oculane.exe") if w.name not in ("Default IME",)]
+
+
+def open_menu(s, known=()):
+    """Presses the right button on the tray icon and waits for the menu; returns a Menu
+    with the icon column found on screen."""
+    icon = s.wait_tray_icon()
+    x, y = icon[0] + icon[2] // 2, icon[1] + icon[3] // 2
+    before = {w.id for w in s.desktop.find_windows("oculane.exe")} | set(known)
+    s.desktop.mouse_move(x, y)
+    s.desktop.mouse_down(3)
+    try:
+        window = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                    if w.id not in before and w.height > 150), None),
+                      10, "the tray menu to open on the right-button press")
+    finally:
+        s.desktop.mouse_up(3)
+    shot = s.screenshot("menu")
+    # The grey column: the first grey pixel along the menu's middle row.
+    middle = window.y + window.height // 2
+    column_x = next((x for x in range(window.x, window.x + window.width)
+                     if shot.pixel(x, middle) == GREY), None)
+    assert column_x is not None, "no grey icon column in the menu"
+    top = next((y for y in range(window.y, window.y + window.height)
+                if shot.pixel(column_x + 35, y) == GREY), None)
+    return Menu(window, column_x, top), shot
+
+
+def choose(s, menu, label):
+    """Clicks an item and waits for the menu to close."""
+    s.desktop.click(*menu.centre(label))
+    poll(lambda: all(w.id != menu.window.id for w in s.desktop.find_windows("oculane.exe")),
+         10, f"the menu to close after choosing {label or 'the separator'}")
+
+
+# ---------------------------------------------------------------------------------------
+# Dialogs
+
+
+def wait_dialog(s, name, timeout=10):
+    """A visible window of the program with the given caption."""
+    return poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe") if w.name == name), None),
+                timeout, f"the window {name!r}")
+
+
+def wait_gone(s, window, timeout=10):
+    poll(lambda: all(w.id != window.id for w in s.desktop.find_windows("oculane.exe")),
+         timeout, f"{window.name!r} to close")
+
+
+def window_rect(window):
+    return (window.x, window.y, window.width, window.height)
+
+
+def button_text_area(window):
+    """Inside the About box's button, at the bottom middle, clear of its frame and of the
+    focus rectangle, which OCR would read as letters."""
+    return (window.x + window.width // 2 - 28, window.y + window.height - 26, 56, 16)
+
+
+def click_word(s, window, word, lang="eng", dx=0):
+    """Clicks the centre of a word read in the window (dx pixels to its right)."""
+    def found():
+        return find_word(s.screenshot(word), window_rect(window), word, lang)
+    x, y = poll(found, 10, f"{word!r} in {window.name!r}")
+    s.desktop.click(x + dx, y)
+    time.sleep(0.2)
+    return x, y
+
+
+def no_new_windows(s, before, seconds=1.5, what="no new window"):
+    stays(lambda: {w.id for w in s.desktop.find_windows("oculane.exe")} <= before, seconds, what)

@@ -1,0 +1,91 @@
+"""What the loupe should show, computed from the picture beneath it.
+
+Window coordinates throughout: (0, 0) is the loupe window's top-left pixel. Rectangles are
+(left, top, right, bottom) with right and bottom exclusive, as the program draws them.
+"""
+
+from harness import BLACK, WHITE, Image
+
+
+def frame(img, rect, colour):
+    """A one-pixel line along the inside of rect."""
+    left, top, right, bottom = rect
+    for x in range(left, right):
+        img.set_pixel(x, top, colour)
+        img.set_pixel(x, bottom - 1, colour)
+    for y in range(top, bottom):
+        img.set_pixel(left, y, colour)
+        img.set_pixel(right - 1, y, colour)
+
+
+def plain_rectangle(beneath, source_rect):
+    """The plain view of a rectangular loupe: the screen beneath, unchanged but for a black
+    line two pixels wide around the source area."""
+    img = beneath.copy()
+    left, top, right, bottom = source_rect
+    frame(img, source_rect, BLACK)
+    frame(img, (left + 1, top + 1, right - 1, bottom - 1), BLACK)
+    return img
+
+
+def stretch(beneath, source_size):
+    """The centred source area stretched over the whole window by pixel replication, as
+    Wine's StretchBlt does it: destination x takes source x * source width // width."""
+    w, h = beneath.width, beneath.height
+    sw, sh = source_size
+    sx, sy = int(w * 0.5 - sw * 0.5), int(h * 0.5 - sh * 0.5)
+    out = Image(w, h)
+    columns = [sx + x * sw // w for x in range(w)]
+    for y in range(h):
+        row = sy + y * sh // h
+        for x, col in enumerate(columns):
+            out.set_pixel(x, y, beneath.pixel(col, row))
+    return out
+
+
+def smooth(img, anti_alias):
+    """The smoothing filters: 0 leaves the picture as it is; 1 is the mean of 3 x 3
+    pixels, 2 of 5 x 5, each with the program's single-precision weight (1/9 truncates
+    like integer division; 1/25 rounds down just below it, so sums that divide evenly come
+    out one lower). The border the filter window does not fit in is never written: black."""
+    if anti_alias not in (1, 2):
+        return img.copy()
+    r = anti_alias  # reach of the filter window: 1 or 2 pixels each side
+    w, h = img.width, img.height
+    out = Image(w, h)
+    for channel in range(3):
+        plane = img.data[channel::3]
+        # Sums along each row, then along each column of those.
+        across = [[0] * w for _ in range(h)]
+        for y in range(h):
+            row = plane[y * w:(y + 1) * w]
+            acc = sum(row[0:2 * r + 1])
+            for x in range(r, w - r):
+                across[y][x] = acc
+                if x + r + 1 < w:
+                    acc += row[x + r + 1] - row[x - r]
+        for x in range(r, w - r):
+            acc = sum(across[y][x] for y in range(0, 2 * r + 1))
+            for y in range(r, h - r):
+                if r == 1:
+                    value = acc // 9
+                else:
+                    value = (acc - 1) // 25 if acc else 0
+                out.data[(y * w + x) * 3 + channel] = value
+                if y + r + 1 < h:
+                    acc += across[y + r + 1][x] - across[y - r][x]
+    return out
+
+
+def enlarged_rectangle(beneath, source_size, anti_alias):
+    """The enlarged view of a rectangular loupe at opacity 255, without its label:
+    stretched, smoothed, a black line on the window's edge and a white one inside it."""
+    img = smooth(stretch(beneath, source_size), anti_alias)
+    w, h = img.width, img.height
+    frame(img, (0, 0, w, h), BLACK)
+    frame(img, (1, 1, w - 1, h - 1), WHITE)
+    return img
+
+
+def is_dark(rgb):
+    return max(rgb) < 128
