@@ -662,20 +662,25 @@ class Desktop:
 
     def tray_icons(self, shot=None):
         """The icons in Wine's tray window as screen rectangles, left to right: runs of
-        columns that differ from the window's background."""
+        columns that differ from the window's background. Icons stand in the bottom 20
+        pixels: the window has a caption and a frame of its own when Wine's windows are
+        unmanaged, and is just that strip when a window manager would frame it."""
         tray = self.tray_window()
         if not tray:
             return []
         shot = shot or self.screenshot()
-        background = shot.pixel(tray.x + tray.width - 2, tray.y + tray.height // 2)
+        frame = 3 if tray.height > 24 else 0
+        bottom = tray.y + tray.height - frame
+        rows = range(max(tray.y, bottom - 18), bottom - 1)
+        left, right = tray.x + frame, tray.x + tray.width - frame
+        background = shot.pixel(right - 2, bottom - 2)
         icons, start = [], None
-        for x in range(tray.x, tray.x + tray.width + 1):
-            busy = x < tray.x + tray.width and any(
-                shot.pixel(x, y) != background for y in range(tray.y + 2, tray.y + tray.height - 2))
+        for x in range(left, right + 1):
+            busy = x < right and any(shot.pixel(x, y) != background for y in rows)
             if busy and start is None:
                 start = x
             elif not busy and start is not None:
-                icons.append((start, tray.y, x - start, tray.height))
+                icons.append((start, rows.start, x - start, len(rows)))
                 start = None
         return icons
 

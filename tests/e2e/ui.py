@@ -115,7 +115,8 @@ def open_menu(s, known=()):
     try:
         window = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
                                     if w.id not in before and w.height > 150), None),
-                      10, "the tray menu to open on the right-button press")
+                      10, f"the tray menu to open on the right-button press at {(x, y)} "
+                          f"(tray {s.desktop.tray_window()}, icons {s.desktop.tray_icons()})")
     finally:
         s.desktop.mouse_up(3)
     shot = s.screenshot("menu")
