@@ -350,6 +350,9 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     const LoupeGeometry& g = Geometry;
     HWND window = Hwnd();
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy, SWP_HIDEWINDOW);
+    // Lets the window system carry the hide out before the capture; it returns at once and
+    // dispatches nothing.
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     ::SetFocus(window);
     HDC capture = CaptureSurface.Get();
     ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);

@@ -51,8 +51,9 @@ def test_bad_settings_leave_a_usable_program(s):
         stays(proc.running, 1.5, "the program running after its start")
 
         if size == "screen":
-            # The loupe covers everything, the tray icon too; Esc typed into it ends it.
-            s.desktop.key("Escape")
+            # The loupe covers everything, the tray icon too. It still handles messages: the
+            # Exit command's close request ends it.
+            s.send_close()
         else:
             # The Show command rebuilds every surface at the settings' sizes.
             menu, _ = ui.open_menu(s)
