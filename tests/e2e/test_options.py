@@ -24,15 +24,6 @@ DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\
                 "Opacity: 254\r\nAntiAlias: 2\r\n").encode()
 
 
-def start_hidden(s, settings=None):
-    s.desktop.show_picture(harness.standard_picture())
-    if settings is not None:
-        s.write_settings(settings)
-    proc = s.start("/H")
-    s.wait_tray_icon()
-    return proc
-
-
 def open_options(s, caption="Options"):
     menu, _ = ui.open_menu(s)
     ui.choose(s, menu, "Options")
@@ -65,7 +56,7 @@ def autostart_value(s):
 
 def test_ok_without_changes_writes_the_defaults_and_the_autostart_value(s):
     s.prefix.run(["wine", "reg", "delete", RUN_KEY, "/v", "Oculane", "/f"])
-    proc = start_hidden(s)
+    proc = ui.start_hidden(s)
     dialog = open_options(s)
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Program language", "Opacity"]),
                   "the dialog's English texts", label="options")
@@ -80,7 +71,7 @@ def test_ok_without_changes_writes_the_defaults_and_the_autostart_value(s):
 
 
 def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
-    proc = start_hidden(s)
+    proc = ui.start_hidden(s)
     dialog = open_options(s)
     click(s, dialog, NONE_RADIO)            # smoothing: none
     click(s, dialog, AUTOSTART_BOX)         # autostart off
@@ -110,7 +101,7 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
 
 
 def test_opacity_out_of_range_keeps_the_dialog_open_and_writes_nothing(s):
-    start_hidden(s)
+    ui.start_hidden(s)
     dialog = open_options(s)
     click(s, dialog, OPACITY)
     s.desktop.key("End", "BackSpace", "BackSpace", "BackSpace", "1", "5", "0")
@@ -130,7 +121,7 @@ def test_opacity_out_of_range_keeps_the_dialog_open_and_writes_nothing(s):
 
 
 def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
-    start_hidden(s)
+    ui.start_hidden(s)
     dialog = open_options(s)
     click(s, dialog, LANGUAGE)
     s.desktop.key("Down", "Return")

@@ -12,19 +12,8 @@ from harness import loupe_rect, poll, stays
 HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 
 
-def start_hidden(s, settings=None):
-    """The program with only its tray icon, over the test picture."""
-    s.desktop.show_picture(harness.standard_picture())
-    if settings is not None:
-        s.write_settings(settings)
-    proc = s.start("/H")
-    s.wait_tray_icon()
-    stays(lambda: s.loupe() is None, 1, "the loupe staying hidden")
-    return proc
-
-
 def test_right_press_opens_the_owner_drawn_menu(s):
-    proc = start_hidden(s)
+    proc = ui.start_hidden(s)
     menu, shot = ui.open_menu(s)
     x0, top = menu.column_x, menu.top
     border = x0 - menu.window.x
@@ -56,7 +45,7 @@ def test_right_press_opens_the_owner_drawn_menu(s):
 
 
 def test_left_click_on_the_icon_opens_nothing(s):
-    start_hidden(s)
+    ui.start_hidden(s)
     icon = s.wait_tray_icon()
     before = {w.id for w in s.desktop.find_windows("oculane.exe")}
     s.desktop.click(icon[0] + icon[2] // 2, icon[1] + icon[3] // 2)
@@ -64,7 +53,7 @@ def test_left_click_on_the_icon_opens_nothing(s):
 
 
 def test_show_brings_the_loupe_to_the_mouse(s):
-    start_hidden(s)
+    ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
     at = menu.centre("Show")
     ui.choose(s, menu, "Show")
@@ -72,7 +61,7 @@ def test_show_brings_the_loupe_to_the_mouse(s):
 
 
 def test_separator_does_nothing(s):
-    proc = start_hidden(s)
+    proc = ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
     ui.choose(s, menu, None)
     stays(lambda: proc.running() and s.loupe() is None and not ui.menu_windows(s), 2,
@@ -80,7 +69,7 @@ def test_separator_does_nothing(s):
 
 
 def test_exit_ends_the_program_and_removes_the_icon(s):
-    proc = start_hidden(s)
+    proc = ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
     ui.choose(s, menu, "Exit")
     assert proc.wait_exit(10) == 0
@@ -88,7 +77,7 @@ def test_exit_ends_the_program_and_removes_the_icon(s):
 
 
 def test_about_box_in_english(s):
-    start_hidden(s)
+    ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
     ui.choose(s, menu, "About")
     about = ui.wait_dialog(s, "Oculane")
@@ -102,7 +91,7 @@ def test_about_box_in_english(s):
 
 
 def test_russian_menu_and_about_box_read_as_cyrillic(s):
-    start_hidden(s, {"Language_id": 1})
+    ui.start_hidden(s, {"Language_id": 1})
     menu, shot = ui.open_menu(s)
     ui.shows_text(shot, menu.text_rect, ["Показать лупу", "Настройки", "Помощь", "Выход"], lang="rus")
     ui.choose(s, menu, "About")
@@ -118,7 +107,7 @@ def test_russian_menu_and_about_box_read_as_cyrillic(s):
 def test_help_opens_the_help_file_beside_the_program(s):
     assert HELP_FILE.is_file(), f"{HELP_FILE} was not built"
     shutil.copy2(HELP_FILE, s.dir / "kel.chm")
-    start_hidden(s)
+    ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
     ui.choose(s, menu, "Help")
     # The viewer's window carries the title compiled into our help file.

@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 import time
 
+import harness
 from harness import poll, stays
 
 GREY = (155, 155, 155)       # the menu's icon column and separator line
@@ -69,6 +70,17 @@ def find_word(shot, rect, word, lang="eng"):
 
 # ---------------------------------------------------------------------------------------
 # The tray menu
+
+
+def start_hidden(s, settings=None):
+    """The program with only its tray icon (started with /H), over the test picture."""
+    s.desktop.show_picture(harness.standard_picture())
+    if settings is not None:
+        s.write_settings(settings)
+    proc = s.start("/H")
+    s.wait_tray_icon()
+    stays(lambda: s.loupe() is None, 1, "the loupe staying hidden")
+    return proc
 
 
 class Menu:
