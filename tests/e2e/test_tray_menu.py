@@ -15,6 +15,12 @@ HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 def test_right_press_opens_the_owner_drawn_menu(s):
     proc = ui.start_hidden(s)
     menu, shot = ui.open_menu(s)
+    # Its bottom-right corner goes to the mouse; near the screen's corner the menu is kept
+    # on screen, still over the mouse.
+    mouse = menu.pressed_at
+    w = menu.window
+    assert w.x <= mouse[0] < w.x + w.width and w.y <= mouse[1] < w.y + w.height, \
+        f"the menu {w} is not at the mouse {mouse}"
     x0, top = menu.column_x, menu.top
     border = x0 - menu.window.x
     width = menu.window.x + menu.window.width - border - x0

@@ -139,7 +139,9 @@ def open_menu(s, known=()):
     assert column_x is not None, "no grey icon column in the menu"
     top = next((y for y in range(window.y, window.y + window.height)
                 if shot.pixel(column_x + 35, y) == GREY), None)
-    return Menu(window, column_x, top), shot
+    menu = Menu(window, column_x, top)
+    menu.pressed_at = (x, y)
+    return menu, shot
 
 
 def choose(s, menu, label):
