@@ -31,7 +31,9 @@ constexpr Field Fields[] = {
 bool IsSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads the text as the classic "%s %d" / "%s %f" scan does, with a little look-ahead so
 // that a number that does not complete leaves its characters unread.
@@ -88,8 +90,7 @@ public:
     bool ReadReal(float& value) {
         SkipSpace();
         size_t at = (Peek() == '-' || Peek() == '+') ? 1 : 0;
-        const bool startsNumber =
-            IsDigit(Peek(at)) || (Peek(at) == '.' && IsDigit(Peek(at + 1)));
+        const bool startsNumber = IsDigit(Peek(at)) || (Peek(at) == '.' && IsDigit(Peek(at + 1)));
         if (!startsNumber) {
             return false;
         }
@@ -159,7 +160,8 @@ std::string FormatSettings(const SettingsRecord& record) {
         if (f.Integer) {
             std::snprintf(line, sizeof line, "%s: %d\r\n", f.Key, record.*f.Integer);
         } else {
-            std::snprintf(line, sizeof line, "%s: %f\r\n", f.Key, static_cast<double>(record.*f.Real));
+            std::snprintf(line, sizeof line, "%s: %f\r\n", f.Key,
+                          static_cast<double>(record.*f.Real));
         }
         text += line;
     }

@@ -32,7 +32,9 @@ public:
 class StringSource final : public CharSource {
 public:
     explicit StringSource(std::string_view text) : Text(text) {}
-    int Next() override { return Pos < Text.size() ? static_cast<unsigned char>(Text[Pos++]) : EOF; }
+    int Next() override {
+        return Pos < Text.size() ? static_cast<unsigned char>(Text[Pos++]) : EOF;
+    }
 
 private:
     std::string_view Text;

@@ -5,8 +5,12 @@
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The longest prefix (after blanks) that reads as a number, as ASCII.
 std::string NumberPrefix(std::u16string_view text, bool fraction) {
@@ -72,10 +76,11 @@ std::optional<int64_t> ReadInteger(std::u16string_view text) {
 }
 
 std::u16string FillPattern(std::u16string_view pattern, std::u16string_view first,
-                             std::u16string_view second) {
+                           std::u16string_view second) {
     std::u16string message;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == u'%' && i + 1 < pattern.size() && (pattern[i + 1] == u'1' || pattern[i + 1] == u'2')) {
+        if (pattern[i] == u'%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == u'1' || pattern[i + 1] == u'2')) {
             message += pattern[i + 1] == u'1' ? first : second;
             ++i;
         } else {

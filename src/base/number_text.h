@@ -16,4 +16,4 @@ std::optional<int64_t> ReadInteger(std::u16string_view text);
 
 // A message pattern with %1 and %2 replaced.
 std::u16string FillPattern(std::u16string_view pattern, std::u16string_view first,
-                             std::u16string_view second = {});
+                           std::u16string_view second = {});

@@ -87,8 +87,10 @@ BOOL DlgOptions::OnInitDialog() {
         Settings.Language_id = 0;
     }
     SavedLanguage = CurrentLanguage = Settings.Language_id;
-    ::SendDlgItemMessageW(Hwnd(), IDC_LANGUAGE, CB_SETCURSEL, static_cast<WPARAM>(Settings.Language_id), 0);
-    ::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_SETCURSEL, static_cast<WPARAM>(Settings.Loupe_Form), 0);
+    ::SendDlgItemMessageW(Hwnd(), IDC_LANGUAGE, CB_SETCURSEL,
+                          static_cast<WPARAM>(Settings.Language_id), 0);
+    ::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_SETCURSEL, static_cast<WPARAM>(Settings.Loupe_Form),
+                          0);
 
     SetupSlider(Item(IDC_LENGTH), 50, 500, Settings.Length, 50);
     SetupSlider(Item(IDC_WIDTH), 50, 500, Settings.Width, 50);
@@ -101,7 +103,8 @@ BOOL DlgOptions::OnInitDialog() {
 
     ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, Settings.AutoStart == 1 ? BST_CHECKED : BST_UNCHECKED);
     if (Settings.AntiAlias >= 0 && Settings.AntiAlias <= 2) {
-        ::CheckRadioButton(Hwnd(), IDC_ANTIALIAS_NONE, IDC_ANTIALIAS_COMPLEX, IDC_ANTIALIAS_NONE + Settings.AntiAlias);
+        ::CheckRadioButton(Hwnd(), IDC_ANTIALIAS_NONE, IDC_ANTIALIAS_COMPLEX,
+                           IDC_ANTIALIAS_NONE + Settings.AntiAlias);
     }
     return TRUE;
 }
@@ -188,7 +191,9 @@ void DlgOptions::OnCancel() {
     Dialog::OnCancel();
 }
 
-void DlgOptions::OnCancelButton() { OnCancel(); }
+void DlgOptions::OnCancelButton() {
+    OnCancel();
+}
 
 void DlgOptions::OnOkButton() {
     if (!UpdateData(true)) {
@@ -197,7 +202,8 @@ void DlgOptions::OnOkButton() {
     Settings.Language_id = CurrentLanguage;
     Settings.Length = static_cast<int16_t>(SliderPosition(IDC_LENGTH));
     Settings.Width = static_cast<int16_t>(SliderPosition(IDC_WIDTH));
-    Settings.Loupe_Form = static_cast<int16_t>(::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_GETCURSEL, 0, 0));
+    Settings.Loupe_Form =
+        static_cast<int16_t>(::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_GETCURSEL, 0, 0));
     Settings.AutoStart = ::IsDlgButtonChecked(Hwnd(), IDC_AUTOSTART) == BST_CHECKED ? 1 : 0;
     Settings.Loupe_Zoom = ZoomValue;
     Settings.Opacity = OpacityFromPercent(OpacityPercent);

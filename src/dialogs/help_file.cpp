@@ -8,6 +8,7 @@
 
 void OpenHelpFile() {
     // The same rule as the settings file: the folder of the executable itself.
-    const std::wstring path = BesideProgram<wchar_t>(fw::Application::Current().ProgramPath(), L"kel.chm");
+    const std::wstring path =
+        BesideProgram<wchar_t>(fw::Application::Current().ProgramPath(), L"kel.chm");
     ::ShellExecuteW(nullptr, L"open", path.c_str(), L"", L"", SW_SHOWNORMAL);
 }

@@ -5,16 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+int32_t ZoomSliderPosition(float zoom) {
+    return Trunc(std::round(static_cast<double>(zoom) * 10));
+}
 
-int32_t ZoomSliderPosition(float zoom) { return Trunc(std::round(static_cast<double>(zoom) * 10)); }
-
-float ZoomFromPosition(int32_t position) { return static_cast<float>(position * 0.1); }
+float ZoomFromPosition(int32_t position) {
+    return static_cast<float>(position * 0.1);
+}
 
 int16_t OpacityPercent(int16_t opacity) {
     return static_cast<int16_t>(std::min(Trunc(opacity * 0.39215686274509803 + 1), int32_t{100}));
 }
 
-int16_t OpacityFromPercent(int16_t percent) { return static_cast<int16_t>(Trunc(percent * 2.55)); }
+int16_t OpacityFromPercent(int16_t percent) {
+    return static_cast<int16_t>(Trunc(percent * 2.55));
+}
 
 std::string KeyText(int16_t key) {
     const auto byte = static_cast<unsigned char>(key & 0xFF);

@@ -12,7 +12,8 @@ Application* TheApplication = nullptr;
 std::wstring ModuleFileName(HINSTANCE instance) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = ::GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            ::GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
             return {};
         }
@@ -33,13 +34,21 @@ std::wstring TitleOf(const std::wstring& path) {
 
 } // namespace
 
-Application::Application() { TheApplication = this; }
+Application::Application() {
+    TheApplication = this;
+}
 
-Application::~Application() { TheApplication = nullptr; }
+Application::~Application() {
+    TheApplication = nullptr;
+}
 
-Application& Application::Current() { return *TheApplication; }
+Application& Application::Current() {
+    return *TheApplication;
+}
 
-HWND Application::MainWindow() const { return MainDialog ? MainDialog->Hwnd() : nullptr; }
+HWND Application::MainWindow() const {
+    return MainDialog ? MainDialog->Hwnd() : nullptr;
+}
 
 int Application::Run(HINSTANCE instance) {
     InstanceHandle = instance;

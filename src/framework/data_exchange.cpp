@@ -27,8 +27,12 @@ void DataExchange::Fail(int controlId, const wchar_t* message) {
 namespace fw {
 namespace {
 
-std::u16string Utf16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Utf16(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
+}
+std::u16string Utf16(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 void ShowFailure(DataExchange& dx, int id, const std::u16string& message) {
     dx.Fail(id, Wide(message.c_str()));
@@ -39,7 +43,8 @@ void ShowFailure(DataExchange& dx, int id, const std::u16string& message) {
 std::wstring ControlText(HWND dialog, int id) {
     HWND control = ::GetDlgItem(dialog, id);
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -55,7 +60,9 @@ void ExchangeText(DataExchange& dx, int id, std::wstring& value, int maxChars) {
     }
     const std::wstring text = ControlText(dialog, id);
     if (text.size() > static_cast<size_t>(maxChars)) {
-        ShowFailure(dx, id, FillPattern(u"Please enter no more than %1 characters.", Utf16(std::to_string(maxChars))));
+        ShowFailure(dx, id,
+                    FillPattern(u"Please enter no more than %1 characters.",
+                                Utf16(std::to_string(maxChars))));
         return;
     }
     value = text;
@@ -77,8 +84,9 @@ void ExchangeNumber(DataExchange& dx, int id, float& value, double minimum, doub
     }
     const auto stored = static_cast<float>(*number);
     if (!(stored >= minimum && stored <= maximum)) {
-        ShowFailure(dx, id, FillPattern(u"Please enter a number between %1 and %2.", Utf16(FormatNumber(minimum)),
-                                          Utf16(FormatNumber(maximum))));
+        ShowFailure(dx, id,
+                    FillPattern(u"Please enter a number between %1 and %2.",
+                                Utf16(FormatNumber(minimum)), Utf16(FormatNumber(maximum))));
         return;
     }
     value = stored;
@@ -99,8 +107,9 @@ void ExchangeInteger(DataExchange& dx, int id, int16_t& value, int16_t minimum, 
         return;
     }
     if (*number < minimum || *number > maximum) {
-        ShowFailure(dx, id, FillPattern(u"Please enter an integer between %1 and %2.", Utf16(std::to_string(minimum)),
-                                          Utf16(std::to_string(maximum))));
+        ShowFailure(dx, id,
+                    FillPattern(u"Please enter an integer between %1 and %2.",
+                                Utf16(std::to_string(minimum)), Utf16(std::to_string(maximum))));
         return;
     }
     value = static_cast<int16_t>(*number);

@@ -53,7 +53,9 @@ void Dialog::OnOK() {
     }
 }
 
-void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+void Dialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 bool Dialog::UpdateData(bool saveAndValidate) {
     DataExchange exchange(Window, saveAndValidate);
@@ -67,9 +69,13 @@ void Dialog::UseArrowCursor() {
     ::SetClassLongPtrW(Window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
 }
 
-void Dialog::EndDialog(INT_PTR result) { ::EndDialog(Window, result); }
+void Dialog::EndDialog(INT_PTR result) {
+    ::EndDialog(Window, result);
+}
 
-bool Dialog::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool Dialog::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) {
+    return false;
+}
 
 bool Dialog::OnCommand(WORD id, WORD, HWND) {
     switch (id) {
@@ -84,7 +90,9 @@ bool Dialog::OnCommand(WORD id, WORD, HWND) {
     }
 }
 
-bool Dialog::OnNotify(const NMHDR&, LRESULT&) { return false; }
+bool Dialog::OnNotify(const NMHDR&, LRESULT&) {
+    return false;
+}
 
 INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The object arrives once, with WM_INITDIALOG; what comes before gets default handling.

@@ -22,9 +22,13 @@ HWND LoupeHwnd = nullptr;
 
 namespace {
 
-HINSTANCE Instance() { return fw::Application::Current().Instance(); }
+HINSTANCE Instance() {
+    return fw::Application::Current().Instance();
+}
 
-RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+RECT ToRect(const Rect& r) {
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
 
 const POINT* ToPoints(const HeartOutline& outline) {
     static_assert(sizeof(Point) == sizeof(POINT) && alignof(Point) == alignof(POINT));
@@ -42,7 +46,9 @@ Point CursorPosition() {
 }
 
 // Hidden, one pixel in size at (1, 1) and no longer topmost.
-void Park(HWND window) { ::SetWindowPos(window, HWND_NOTOPMOST, 1, 1, 1, 1, SWP_HIDEWINDOW); }
+void Park(HWND window) {
+    ::SetWindowPos(window, HWND_NOTOPMOST, 1, 1, 1, 1, SWP_HIDEWINDOW);
+}
 
 } // namespace
 
@@ -99,8 +105,8 @@ BOOL DlgLoupe::OnInitDialog() {
     MakeCaptureBitmap();
 
     // The tray shows a small icon: load the picture made for that size.
-    TrayIconHandle = static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_TRAY), IMAGE_ICON,
-                                                     ::GetSystemMetrics(SM_CXSMICON),
+    TrayIconHandle = static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_TRAY),
+                                                     IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0));
     if (!TrayIconHandle) {
         fw::ShowMessage(L"Cannot load icon!");
@@ -122,7 +128,9 @@ BOOL DlgLoupe::OnInitDialog() {
     return TRUE;
 }
 
-void DlgLoupe::OnCancel() { Dialog::OnCancel(); }
+void DlgLoupe::OnCancel() {
+    Dialog::OnCancel();
+}
 
 bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     const Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -189,7 +197,8 @@ void DlgLoupe::OnPaint() {
     // without end. That second paint is needed only when this one could not reach the
     // whole window: its paint DC is clipped to the window as it stood before (1 x 1 at the
     // start, elsewhere after a drag) and to the part that was invalid.
-    const RECT placement{Geometry.LoupeLeft, Geometry.LoupeTop, Geometry.LoupeLeft + Geometry.LoupeCx,
+    const RECT placement{Geometry.LoupeLeft, Geometry.LoupeTop,
+                         Geometry.LoupeLeft + Geometry.LoupeCx,
                          Geometry.LoupeTop + Geometry.LoupeCy};
     RECT shape{0, 0, Geometry.LoupeCx, Geometry.LoupeCy};
     ::GetWindowRgnBox(Hwnd(), &shape);
@@ -206,7 +215,8 @@ void DlgLoupe::OnPaint() {
 }
 
 void DlgLoupe::OnMouseMove(Point point) {
-    const auto to = DragTo({Geometry.LoupeLeft, Geometry.LoupeTop}, point, Geometry.LoupeCx, Geometry.LoupeCy);
+    const auto to =
+        DragTo({Geometry.LoupeLeft, Geometry.LoupeTop}, point, Geometry.LoupeCx, Geometry.LoupeCy);
     if (to) {
         Geometry.LoupeLeft = to->X;
         Geometry.LoupeTop = to->Y;
@@ -232,7 +242,8 @@ void DlgLoupe::SetCursors(HCURSOR cursor) {
 }
 
 void DlgLoupe::OnKeyDown(UINT key) {
-    switch (DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey, Settings.HideKey, ShowPending == 1)) {
+    switch (DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey, Settings.HideKey,
+                          ShowPending == 1)) {
     case KeyAction::Show:
         ShowLoupe();
         ShowPending = 0;
@@ -251,9 +262,13 @@ void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
     }
 }
 
-void DlgLoupe::OnMenuExit() { ::PostMessageW(Hwnd(), WM_CLOSE, 0, 0); }
+void DlgLoupe::OnMenuExit() {
+    ::PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
+}
 
-void DlgLoupe::OnMenuShow() { ShowLoupe(); }
+void DlgLoupe::OnMenuShow() {
+    ShowLoupe();
+}
 
 void DlgLoupe::ShowLoupe() {
     ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(IdleCursor));
@@ -304,7 +319,8 @@ void DlgLoupe::MakePixelBuffers() {
         void* pixels = nullptr;
         fw::Bitmap dib;
         if (surface.Get() && SurfacesFit(Geometry.LoupeCx, Geometry.LoupeCy)) {
-            dib.Reset(::CreateDIBSection(surface.Get(), &DibInfo, DIB_RGB_COLORS, &pixels, nullptr, 0));
+            dib.Reset(
+                ::CreateDIBSection(surface.Get(), &DibInfo, DIB_RGB_COLORS, &pixels, nullptr, 0));
         }
         bits = dib ? static_cast<uint8_t*>(pixels) : nullptr;
         surface.Replace(std::move(dib));
@@ -319,7 +335,8 @@ void DlgLoupe::MakePixelBuffers() {
 void DlgLoupe::MakeCaptureBitmap() {
     fw::Bitmap bitmap;
     if (SurfacesFit(Geometry.LoupeCx + 1, Geometry.LoupeCy + 1)) {
-        bitmap.Reset(::CreateCompatibleBitmap(ReferenceDC.Get(), Geometry.LoupeCx + 1, Geometry.LoupeCy + 1));
+        bitmap.Reset(::CreateCompatibleBitmap(ReferenceDC.Get(), Geometry.LoupeCx + 1,
+                                              Geometry.LoupeCy + 1));
     }
     CaptureSurface.Replace(std::move(bitmap));
 }
@@ -328,8 +345,9 @@ void DlgLoupe::MakeWindowRegion() {
     fw::Region shape;
     // A loupe too large for its pixel surfaces keeps the plain rectangle: an ellipse of
     // 32767 x 32767 pixels is more than some systems can shape a window with.
-    const WindowShape form = SurfacesFit(Geometry.LoupeCx, Geometry.LoupeCy) ? WindowShapeFor(Settings.Loupe_Form)
-                                                                               : WindowShape::Rectangle;
+    const WindowShape form = SurfacesFit(Geometry.LoupeCx, Geometry.LoupeCy)
+                                 ? WindowShapeFor(Settings.Loupe_Form)
+                                 : WindowShape::Rectangle;
     switch (form) {
     case WindowShape::Ellipse:
         shape.Reset(::CreateEllipticRgn(0, 0, Geometry.LoupeCx, Geometry.LoupeCy));
@@ -349,7 +367,8 @@ void DlgLoupe::MakeWindowRegion() {
 void DlgLoupe::PaintLoupe(HDC paintDc) {
     const LoupeGeometry& g = Geometry;
     HWND window = Hwnd();
-    ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy, SWP_HIDEWINDOW);
+    ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
+                   SWP_HIDEWINDOW);
     // Lets the window system carry the hide out before the capture; it returns at once and
     // dispatches nothing.
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
@@ -358,7 +377,8 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     // Hidden at this moment, so the loupe never captures itself.
     ::BitBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, ScreenDC.Get(), g.LoupeLeft, g.LoupeTop, SRCCOPY);
-    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy, SWP_SHOWWINDOW);
+    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
+                   SWP_SHOWWINDOW);
 
     if (Enlarging == 0) {
         PaintPlainView();
@@ -398,8 +418,8 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
     HDC capture = CaptureSurface.Get();
     if (StretchBits && SmoothBits) {
         ::StretchBlt(StretchSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, capture,
-                     Trunc(g.LoupeCx * 0.5 - g.SourceCx * 0.5), Trunc(g.LoupeCy * 0.5 - g.SourceCy * 0.5),
-                     g.SourceCx, g.SourceCy, SRCCOPY);
+                     Trunc(g.LoupeCx * 0.5 - g.SourceCx * 0.5),
+                     Trunc(g.LoupeCy * 0.5 - g.SourceCy * 0.5), g.SourceCx, g.SourceCy, SRCCOPY);
         ::GdiFlush(); // the smoothing reads the pixels directly
         SmoothProc(StretchBits, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
         ::BitBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, SmoothSurface.Get(), 0, 0, SRCCOPY);
@@ -424,18 +444,20 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
     }
     // The label uses the memory DC's defaults: black pen, white brush, system font.
     if (const auto label = LabelBoxFor(Settings.Loupe_Form, g.LoupeCx)) {
-        ::RoundRect(capture, label->Box.Left, label->Box.Top, label->Box.Right, label->Box.Bottom, 4, 4);
+        ::RoundRect(capture, label->Box.Left, label->Box.Top, label->Box.Right, label->Box.Bottom,
+                    4, 4);
         ::TextOutW(capture, label->Origin.X, label->Origin.Y, fw::Wide(ZoomLabelText.c_str()),
                    static_cast<int>(ZoomLabelText.size()));
     }
-    ::AlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, g.LoupeCx, g.LoupeCy, LoupeBlend);
+    ::AlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, g.LoupeCx, g.LoupeCy,
+                 LoupeBlend);
 }
 
 void DlgLoupe::ShowTrayMenu() {
     // Shared icons of the program, at the size the menu draws them: never destroyed.
     auto icon = [](int id) {
-        return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, MenuIconSize,
-                                               MenuIconSize, LR_SHARED));
+        return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                               MenuIconSize, MenuIconSize, LR_SHARED));
     };
     TrayMenu menu;
     const HICON wrench = icon(IDI_WRENCH), app = icon(IDI_APP), help = icon(IDI_HELP),
@@ -451,8 +473,8 @@ void DlgLoupe::ShowTrayMenu() {
     ::GetCursorPos(&cursor);
     ::SetForegroundWindow(Hwnd());
     fw::TrackOwnerDrawMenu(menu, menu.Handle(),
-                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION, cursor,
-                           Hwnd());
+                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
+                           cursor, Hwnd());
     menu.ReleaseItems();
 }
 
@@ -466,4 +488,6 @@ void DlgLoupe::OnMenuAbout() {
     about.DoModal();
 }
 
-void DlgLoupe::OnMenuHelp() { OpenHelpFile(); }
+void DlgLoupe::OnMenuHelp() {
+    OpenHelpFile();
+}

@@ -58,9 +58,9 @@ private:
 
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
     smoothing::Scratch SmoothScratch;
-    HICON AppIcon = nullptr;          // shared resource icon: not destroyed
-    HICON TrayIconHandle = nullptr;   // given to the tray, which releases it
-    HCURSOR PressCursor = nullptr;    // shared resource cursors: not destroyed
+    HICON AppIcon = nullptr;        // shared resource icon: not destroyed
+    HICON TrayIconHandle = nullptr; // given to the tray, which releases it
+    HCURSOR PressCursor = nullptr;  // shared resource cursors: not destroyed
     HCURSOR IdleCursor = nullptr;
     LoupeGeometry Geometry;
     int32_t Enlarging = 0;
@@ -75,8 +75,8 @@ private:
     fw::Brush PlainInnerBrush;
     fw::Brush EnlargedInnerBrush;
 
-    fw::WindowDc ReferenceDC; // the model for the capture surface
-    fw::WindowDc ScreenDC;    // the source of the capture
+    fw::WindowDc ReferenceDC;         // the model for the capture surface
+    fw::WindowDc ScreenDC;            // the source of the capture
     fw::MemorySurface CaptureSurface; // receives the capture and the whole composition
 
     BITMAPINFO DibInfo{};

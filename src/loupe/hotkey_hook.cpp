@@ -18,7 +18,8 @@ HHOOK HotKeyHook = nullptr;
 LRESULT CALLBACK HotKeyProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code >= 0) {
         const auto& event = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        const HotKeyDecision d = DecideHotKey(event.vkCode, event.flags, Settings.ShowKey, Settings.HideKey);
+        const HotKeyDecision d =
+            DecideHotKey(event.vkCode, event.flags, Settings.ShowKey, Settings.HideKey);
         if (d.SetShowPending) {
             ShowPending = 1;
         }
@@ -32,7 +33,8 @@ LRESULT CALLBACK HotKeyProc(int code, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 void InstallHotKeyHook() {
-    HotKeyHook = ::SetWindowsHookExW(WH_KEYBOARD_LL, HotKeyProc, fw::Application::Current().Instance(), 0);
+    HotKeyHook =
+        ::SetWindowsHookExW(WH_KEYBOARD_LL, HotKeyProc, fw::Application::Current().Instance(), 0);
 }
 
 void RemoveHotKeyHook() {

@@ -11,7 +11,9 @@
 namespace smoothing {
 
 // Bytes per row: the first multiple of four at or above three bytes a pixel.
-constexpr size_t Stride(int32_t cx) { return cx > 0 ? (3 * static_cast<size_t>(cx) + 3) & ~size_t{3} : 0; }
+constexpr size_t Stride(int32_t cx) {
+    return cx > 0 ? (3 * static_cast<size_t>(cx) + 3) & ~size_t{3} : 0;
+}
 
 // Working memory the box filters keep between calls, so a paint allocates nothing once the
 // loupe has been painted at its current size.
@@ -37,7 +39,11 @@ inline const double ComplexWeight = static_cast<double>(0.04f);
 // fractions: 1/9 slightly above, so s * weight truncates to s / 9 for every reachable sum,
 // and 0.04 slightly below, so a multiple of 25 lands just short and s * weight truncates
 // to (s - 1) / 25. The unit tests check both identities for every sum the boxes can make.
-constexpr uint32_t SimpleFromSum(uint32_t s) { return s / 9; }
-constexpr uint32_t ComplexFromSum(uint32_t s) { return s == 0 ? 0 : (s - 1) / 25; }
+constexpr uint32_t SimpleFromSum(uint32_t s) {
+    return s / 9;
+}
+constexpr uint32_t ComplexFromSum(uint32_t s) {
+    return s == 0 ? 0 : (s - 1) / 25;
+}
 
 } // namespace smoothing

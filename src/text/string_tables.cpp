@@ -145,7 +145,9 @@ const WideTables& Wide() {
     return tables;
 }
 
-bool InRange(int32_t index) { return index >= 0 && index < StringCount; }
+bool InRange(int32_t index) {
+    return index >= 0 && index < StringCount;
+}
 
 } // namespace
 
@@ -165,7 +167,9 @@ const char16_t* WideText(const StringTable& table, int32_t index) {
     return texts[index].c_str();
 }
 
-const char16_t* GetWideText(int32_t index) { return WideText(CurrentTable(), index); }
+const char16_t* GetWideText(int32_t index) {
+    return WideText(CurrentTable(), index);
+}
 
 const char16_t* WideLanguageName(int32_t language) {
     return language == 1 ? Wide().Names[1].c_str() : Wide().Names[0].c_str();

@@ -9,7 +9,9 @@ struct ItemSize {
     int32_t Width;
     int32_t Height;
 
-    friend bool operator==(ItemSize a, ItemSize b) { return a.Width == b.Width && a.Height == b.Height; }
+    friend bool operator==(ItemSize a, ItemSize b) {
+        return a.Width == b.Width && a.Height == b.Height;
+    }
 };
 
 // A text item: its text's extent plus 100 pixels wide, at least 24 + 16 pixels high.

@@ -11,14 +11,22 @@ namespace {
 
 constexpr COLORREF Grey = RGB(155, 155, 155);
 
-RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-Rect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT ToRect(const Rect& r) {
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
+Rect FromRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
-const TrayMenuItem* RecordOf(ULONG_PTR data) { return reinterpret_cast<const TrayMenuItem*>(data); }
+const TrayMenuItem* RecordOf(ULONG_PTR data) {
+    return reinterpret_cast<const TrayMenuItem*>(data);
+}
 
 } // namespace
 
-TrayMenu::TrayMenu() : Menu(::CreatePopupMenu()) { TrayMenuItems.clear(); }
+TrayMenu::TrayMenu() : Menu(::CreatePopupMenu()) {
+    TrayMenuItems.clear();
+}
 
 TrayMenu::~TrayMenu() = default;
 
@@ -59,7 +67,8 @@ void TrayMenu::MeasureItem(MEASUREITEMSTRUCT& item) {
         HWND window = fw::Application::Current().MainWindow();
         const fw::WindowDc dc(window, ::GetDC(window));
         SIZE extent{};
-        ::GetTextExtentPoint32W(dc.Get(), record->Text, static_cast<int>(std::wcslen(record->Text)), &extent);
+        ::GetTextExtentPoint32W(dc.Get(), record->Text, static_cast<int>(std::wcslen(record->Text)),
+                                &extent);
         size = MeasureTextItem(extent.cx, extent.cy);
     }
     item.itemWidth = static_cast<UINT>(size.Width);
@@ -104,8 +113,8 @@ void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
         ::TextOutW(dc, text.X, text.Y, record->Text, static_cast<int>(std::wcslen(record->Text)));
         if (record->Icon) {
             const Point icon = IconOrigin(bounds);
-            ::DrawStateW(dc, grey.Get(), nullptr, reinterpret_cast<LPARAM>(record->Icon), 0, icon.X, icon.Y,
-                         MenuIconSize, MenuIconSize, DST_ICON | DSS_NORMAL);
+            ::DrawStateW(dc, grey.Get(), nullptr, reinterpret_cast<LPARAM>(record->Icon), 0, icon.X,
+                         icon.Y, MenuIconSize, MenuIconSize, DST_ICON | DSS_NORMAL);
         }
     } else if (record->Kind == 1) {
         ::FillRect(dc, &column, grey.Get());

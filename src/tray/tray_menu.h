@@ -12,9 +12,9 @@
 #include <memory>
 
 struct TrayMenuItem {
-    int32_t Kind = 0;       // 0 text item, 1 separator
-    wchar_t Text[60] = {};  // NUL-terminated; a longer text is cut
-    HICON Icon = nullptr;   // text items only; may be null
+    int32_t Kind = 0;      // 0 text item, 1 separator
+    wchar_t Text[60] = {}; // NUL-terminated; a longer text is cut
+    HICON Icon = nullptr;  // text items only; may be null
 };
 
 // The records of the menu being shown. New records go to the front.

@@ -8,7 +8,8 @@ TEST(OptionsMapping, OpacityShownAsPercentAndStoredBack) {
         int16_t Opacity;
         int16_t Percent;
     };
-    const Case shown[] = {{255, 100}, {254, 100}, {128, 51}, {127, 50}, {0, 1}, {-1, 0}, {1000, 100}};
+    const Case shown[] = {{255, 100}, {254, 100}, {128, 51},  {127, 50},
+                          {0, 1},     {-1, 0},    {1000, 100}};
     for (const Case& c : shown) {
         EXPECT_EQ(OpacityPercent(c.Opacity), c.Percent) << c.Opacity;
     }

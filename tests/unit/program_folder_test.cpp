@@ -10,7 +10,8 @@ TEST(ProgramFolder, FilesBesideTheProgram) {
     const Case cases[] = {
         {R"(C:\Tools\Loupe\loupe.exe)", R"(C:\Tools\Loupe\kel.ini)"},
         {R"(C:\loupe.exe)", R"(C:\kel.ini)"},
-        {R"(\\server\share\dir with blanks\Oculane.exe)", R"(\\server\share\dir with blanks\kel.ini)"},
+        {R"(\\server\share\dir with blanks\Oculane.exe)",
+         R"(\\server\share\dir with blanks\kel.ini)"},
         {R"(Z:\tmp/run/Oculane.exe)", R"(Z:\tmp/run\kel.ini)"},
         {"Oculane.exe", R"(.\kel.ini)"},
     };

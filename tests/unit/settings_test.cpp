@@ -84,14 +84,17 @@ TEST(SettingsFile, ReadingByPositionWithTheTwoChecks) {
         {"language 2 passes", "Language_id: 2", With([](SettingsRecord& r) { r.Language_id = 2; })},
         {"language -1", "Language_id: -1", {}},
         {"language 3", "Language_id: 3", {}},
-        {"low 16 bits of 70000", "a 0 Length: 70000", With([](SettingsRecord& r) { r.Length = 4464; })},
-        {"low 16 bits of 40000", "a 0 Length: 40000", With([](SettingsRecord& r) { r.Length = -25536; })},
-        {"low 16 bits of -70000", "a 0 Length: -70000", With([](SettingsRecord& r) { r.Length = -4464; })},
-        {"beyond 32 bits", "a 0 Length: 4295037296", With([](SettingsRecord& r) { r.Length = 4464; })},
+        {"low 16 bits of 70000", "a 0 Length: 70000",
+         With([](SettingsRecord& r) { r.Length = 4464; })},
+        {"low 16 bits of 40000", "a 0 Length: 40000",
+         With([](SettingsRecord& r) { r.Length = -25536; })},
+        {"low 16 bits of -70000", "a 0 Length: -70000",
+         With([](SettingsRecord& r) { r.Length = -4464; })},
+        {"beyond 32 bits", "a 0 Length: 4295037296",
+         With([](SettingsRecord& r) { r.Length = 4464; })},
         {"plus sign", "a 0 Length: +300", With([](SettingsRecord& r) { r.Length = 300; })},
         {"keys are never compared: swapped lines land by position",
-         "Language_id: 0\r\nWidth: 300\r\nLength: 120\r\n",
-         With([](SettingsRecord& r) {
+         "Language_id: 0\r\nWidth: 300\r\nLength: 120\r\n", With([](SettingsRecord& r) {
              r.Length = 300;
              r.Width = 120;
          })},
@@ -106,8 +109,7 @@ TEST(SettingsFile, ReadingByPositionWithTheTwoChecks) {
              r.Length = 300;
              r.Width = 250;
          })},
-        {"other blanks and no line ends", "x\t1\v\fy  64 z\n\n99",
-         With([](SettingsRecord& r) {
+        {"other blanks and no line ends", "x\t1\v\fy  64 z\n\n99", With([](SettingsRecord& r) {
              r.Language_id = 1;
              r.Length = 64;
              r.Width = 99;
@@ -133,10 +135,11 @@ TEST(SettingsFile, ReadingByPositionWithTheTwoChecks) {
              r.HideKey = 0;
          })},
         {"nan and inf are words, not numbers", "a 0 b 200 c 200 d 1 z nan y inf", {}},
-        {"long runs of digits", "a 0 b 200 c 200 d 1 z " + std::string(5000, '0') + "3." +
-                                    std::string(5000, '9'),
+        {"long runs of digits",
+         "a 0 b 200 c 200 d 1 z " + std::string(5000, '0') + "3." + std::string(5000, '9'),
          With([](SettingsRecord& r) { r.Loupe_Zoom = 4; })},
-        {"long integer part overflows the zoom", "a 0 b 200 c 200 d 1 z 1" + std::string(500, '0'),
+        {"long integer part overflows the zoom",
+         "a 0 b 200 c 200 d 1 z 1" + std::string(500, '0'),
          {}},
     };
     for (const Case& c : cases) {
@@ -150,8 +153,8 @@ TEST(SettingsFile, AnyBytesAreReadWithoutHarm) {
         binary += static_cast<char>((i * 131 + 7) & 0xFF);
     }
     Read(binary);
-    Read(std::string(3'000'000, 'w'));                   // one enormous word
-    Read("a" + std::string(1000, '\0') + " 12 b");       // NUL bytes are word characters
+    Read(std::string(3'000'000, 'w'));                  // one enormous word
+    Read("a" + std::string(1000, '\0') + " 12 b");      // NUL bytes are word characters
     Read("Loupe_Zoom: " + std::string(1'000'000, '5')); // enormous number
     const SettingsRecord r = Read(std::string("k\0 5", 4));
     EXPECT_EQ(r.Language_id, 0); // 5 is out of the language range

@@ -20,7 +20,9 @@ Buffer RandomBuffer(int cx, int cy, std::mt19937& rng) {
     return b;
 }
 
-uint8_t& At(Buffer& b, int cx, int x, int y, int k) { return b[y * Stride(cx) + 3 * x + k]; }
+uint8_t& At(Buffer& b, int cx, int x, int y, int k) {
+    return b[y * Stride(cx) + 3 * x + k];
+}
 
 struct Size {
     int Cx;
@@ -35,8 +37,8 @@ std::vector<Size> EdgeSizes() {
             sizes.push_back({cx, cy});
         }
     }
-    for (Size s : {Size{33, 9}, Size{97, 31}, Size{201, 7}, Size{6, 250}, Size{500, 500},
-                   Size{499, 301}}) {
+    for (Size s :
+         {Size{33, 9}, Size{97, 31}, Size{201, 7}, Size{6, 250}, Size{500, 500}, Size{499, 301}}) {
         sizes.push_back(s);
     }
     return sizes;

@@ -41,8 +41,10 @@ TEST_F(StringTables, LanguageChoosesTheTable) {
         int16_t Language;
         const char* Show;
     };
-    const Case cases[] = {{0, "Show"}, {1, "\xCF\xEE\xEA\xE0\xE7\xE0\xF2\xFC \xEB\xF3\xEF\xF3"},
-                          {2, "Show"}, {-4, "Show"}};
+    const Case cases[] = {{0, "Show"},
+                          {1, "\xCF\xEE\xEA\xE0\xE7\xE0\xF2\xFC \xEB\xF3\xEF\xF3"},
+                          {2, "Show"},
+                          {-4, "Show"}};
     for (const Case& c : cases) {
         Settings.Language_id = c.Language;
         EXPECT_STREQ(GetText(1), c.Show) << c.Language;
