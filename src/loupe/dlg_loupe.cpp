@@ -3,6 +3,7 @@
 #include "app/hide_switch.h"
 #include "app/settings.h"
 #include "framework/application.h"
+#include "framework/geometry.h"
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
 #include "loupe/hotkey_hook.h"
@@ -24,10 +25,6 @@ namespace {
 
 HINSTANCE Instance() {
     return fw::Application::Current().Instance();
-}
-
-RECT ToRect(const Rect& r) {
-    return {r.Left, r.Top, r.Right, r.Bottom};
 }
 
 const POINT* ToPoints(const HeartOutline& outline) {
@@ -391,22 +388,31 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
 // The screen as it is, with a two-pixel black mark around the area that would be enlarged.
 void DlgLoupe::PaintPlainView() {
     const LoupeGeometry& g = Geometry;
+    DrawFrames(g.SourceRect, g.SourceInnerRect, SourceEllipseRgn.Get(), SourceInnerEllipseRgn.Get(),
+               PlainInnerBrush.Get(), g.SourceHeartPoints, 2);
+}
+
+// Two one-pixel lines, black outside and innerBrush inside, along a rectangle or an ellipse
+// by the loupe's shape; the heart gets a single black line of heartWidth pixels.
+void DlgLoupe::DrawFrames(const Rect& outer, const Rect& inner, HRGN outerEllipse,
+                          HRGN innerEllipse, HBRUSH innerBrush, const HeartOutline& heart,
+                          int heartWidth) {
     HDC capture = CaptureSurface.Get();
     switch (Settings.Loupe_Form) {
     case 1:
-        ::FrameRgn(capture, SourceEllipseRgn.Get(), EdgeBrush.Get(), 1, 1);
-        ::FrameRgn(capture, SourceInnerEllipseRgn.Get(), PlainInnerBrush.Get(), 1, 1);
+        ::FrameRgn(capture, outerEllipse, EdgeBrush.Get(), 1, 1);
+        ::FrameRgn(capture, innerEllipse, innerBrush, 1, 1);
         break;
     case 2: {
-        const fw::Region heart = HeartRegion(g.SourceHeartPoints);
-        ::FrameRgn(capture, heart.Get(), EdgeBrush.Get(), 2, 2);
+        const fw::Region outline = HeartRegion(heart);
+        ::FrameRgn(capture, outline.Get(), EdgeBrush.Get(), heartWidth, heartWidth);
         break;
     }
     default: {
-        const RECT source = ToRect(g.SourceRect);
-        const RECT inner = ToRect(g.SourceInnerRect);
-        ::FrameRect(capture, &source, EdgeBrush.Get());
-        ::FrameRect(capture, &inner, PlainInnerBrush.Get());
+        const RECT outerRect = fw::ToRECT(outer);
+        const RECT innerRect = fw::ToRECT(inner);
+        ::FrameRect(capture, &outerRect, EdgeBrush.Get());
+        ::FrameRect(capture, &innerRect, innerBrush);
         break;
     }
     }
@@ -425,23 +431,8 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
         ::BitBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, SmoothSurface.Get(), 0, 0, SRCCOPY);
     }
 
-    const RECT outer = ToRect(g.OuterRect);
-    const RECT inner = ToRect(g.InnerRect);
-    switch (Settings.Loupe_Form) {
-    case 1:
-        ::FrameRgn(capture, OuterEllipseRgn.Get(), EdgeBrush.Get(), 1, 1);
-        ::FrameRgn(capture, InnerEllipseRgn.Get(), EnlargedInnerBrush.Get(), 1, 1);
-        break;
-    case 2: {
-        const fw::Region heart = HeartRegion(g.HeartFramePoints);
-        ::FrameRgn(capture, heart.Get(), EdgeBrush.Get(), 1, 1);
-        break;
-    }
-    default:
-        ::FrameRect(capture, &outer, EdgeBrush.Get());
-        ::FrameRect(capture, &inner, EnlargedInnerBrush.Get());
-        break;
-    }
+    DrawFrames(g.OuterRect, g.InnerRect, OuterEllipseRgn.Get(), InnerEllipseRgn.Get(),
+               EnlargedInnerBrush.Get(), g.HeartFramePoints, 1);
     // The label uses the memory DC's defaults: black pen, white brush, system font.
     if (const auto label = LabelBoxFor(Settings.Loupe_Form, g.LoupeCx)) {
         ::RoundRect(capture, label->Box.Left, label->Box.Top, label->Box.Right, label->Box.Bottom,

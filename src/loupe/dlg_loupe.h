@@ -48,6 +48,8 @@ private:
     void PaintLoupe(HDC paintDc);
     void PaintPlainView();
     void PaintEnlargedView(HDC paintDc);
+    void DrawFrames(const Rect& outer, const Rect& inner, HRGN outerEllipse, HRGN innerEllipse,
+                    HBRUSH innerBrush, const HeartOutline& heart, int heartWidth);
 
     void ComputeGeometry(Point cursor);
     void MakeFrameRegions();

@@ -1,6 +1,7 @@
 #include "tray/tray_menu.h"
 
 #include "framework/application.h"
+#include "framework/geometry.h"
 #include "tray/menu_layout.h"
 
 #include <cwchar>
@@ -10,13 +11,6 @@ std::forward_list<std::unique_ptr<TrayMenuItem>> TrayMenuItems;
 namespace {
 
 constexpr COLORREF Grey = RGB(155, 155, 155);
-
-RECT ToRect(const Rect& r) {
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 const TrayMenuItem* RecordOf(ULONG_PTR data) {
     return reinterpret_cast<const TrayMenuItem*>(data);
@@ -77,7 +71,7 @@ void TrayMenu::MeasureItem(MEASUREITEMSTRUCT& item) {
 
 void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
-    const Rect bounds = FromRect(item.rcItem);
+    const Rect bounds = fw::FromRECT(item.rcItem);
     const RECT whole = item.rcItem;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool drawEntire = (item.itemAction & ODA_DRAWENTIRE) != 0;
@@ -95,7 +89,7 @@ void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
     const fw::Brush menu(::CreateSolidBrush(::GetSysColor(COLOR_MENU)));
     const fw::Brush highlight(::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT)));
     const fw::Brush highlightText(::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHTTEXT)));
-    const RECT column = ToRect(IconColumn(bounds));
+    const RECT column = fw::ToRECT(IconColumn(bounds));
 
     if (record->Kind == 0) {
         if (!selected && selectionChanged) {
