@@ -14,7 +14,7 @@ HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 
 def test_right_press_opens_the_owner_drawn_menu(s):
     proc = ui.start_hidden(s)
-    menu, shot = ui.open_menu(s)
+    menu, _ = ui.open_menu(s)
     # Its bottom-right corner goes to the mouse; near the screen's corner the menu is kept
     # on screen, still over the mouse.
     mouse = menu.pressed_at
@@ -24,28 +24,34 @@ def test_right_press_opens_the_owner_drawn_menu(s):
     x0, top = menu.column_x, menu.top
     border = x0 - menu.window.x
     width = menu.window.x + menu.window.width - border - x0
-    # Six items: four text rows of 40 pixels, the 16-pixel separator, the Exit row; the
-    # 40-pixel grey column runs down all of them.
-    height = 5 * ui.TEXT_ROW + ui.SEPARATOR_ROW
-    for y in range(top, top + height):
-        assert shot.pixel(x0 + 35, y) == ui.GREY, f"icon column not grey at row {y - top}"
-    assert shot.pixel(x0 + 35, top + height) != ui.GREY, "the column runs past the last item"
-    assert shot.pixel(x0 + 39, top + 20) == ui.GREY and shot.pixel(x0 + 40, top + 20) != ui.GREY, \
-        "the icon column is not 40 pixels wide"
-    # The separator's line at its mid-height, from 50 pixels in to 10 short of the right.
-    sep_top, _ = menu.row(4)
-    line = sep_top + 8
-    assert shot.pixel(x0 + 50, line) == ui.GREY and shot.pixel(x0 + 49, line) != ui.GREY
-    right = next(x for x in range(x0 + 50, x0 + width) if shot.pixel(x, line) != ui.GREY)
-    assert x0 + width - right == 10, f"the line ends {x0 + width - right} pixels before the edge"
-    assert shot.pixel(x0 + 60, line - 1) != ui.GREY and shot.pixel(x0 + 60, line + 1) != ui.GREY
-    # Icons stand in the column, texts to its right.
-    for index, label in enumerate(ui.MENU_ITEMS):
-        if label:
-            row_top, _ = menu.row(index)
-            icon = [shot.pixel(x, y) for x in range(x0 + 3, x0 + 27) for y in range(row_top + 8, row_top + 32)]
-            assert any(p != ui.GREY for p in icon), f"no icon drawn for {label}"
-    ui.shows_text(shot, menu.text_rect, ["Show", "Options", "Help", "About", "Exit"])
+
+    def drawn_as_designed(shot):
+        # Six items: four text rows of 40 pixels, the 16-pixel separator, the Exit row; the
+        # 40-pixel grey column runs down all of them.
+        height = 5 * ui.TEXT_ROW + ui.SEPARATOR_ROW
+        for y in range(top, top + height):
+            assert shot.pixel(x0 + 35, y) == ui.GREY, f"icon column not grey at row {y - top}"
+        assert shot.pixel(x0 + 35, top + height) != ui.GREY, "the column runs past the last item"
+        assert shot.pixel(x0 + 39, top + 20) == ui.GREY and shot.pixel(x0 + 40, top + 20) != ui.GREY, \
+            "the icon column is not 40 pixels wide"
+        # The separator's line at its mid-height, from 50 pixels in to 10 short of the right.
+        sep_top, _ = menu.row(4)
+        line = sep_top + 8
+        assert shot.pixel(x0 + 50, line) == ui.GREY and shot.pixel(x0 + 49, line) != ui.GREY
+        right = next((x for x in range(x0 + 50, x0 + width) if shot.pixel(x, line) != ui.GREY),
+                     x0 + width)
+        assert x0 + width - right == 10, f"the line ends {x0 + width - right} pixels before the edge"
+        assert shot.pixel(x0 + 60, line - 1) != ui.GREY and shot.pixel(x0 + 60, line + 1) != ui.GREY
+        # Icons stand in the column, texts to its right.
+        for index, label in enumerate(ui.MENU_ITEMS):
+            if label:
+                row_top, _ = menu.row(index)
+                icon = [shot.pixel(x, y) for x in range(x0 + 3, x0 + 27) for y in range(row_top + 8, row_top + 32)]
+                assert any(p != ui.GREY for p in icon), f"no icon drawn for {label}"
+        ui.shows_text(shot, menu.text_rect, ["Show", "Options", "Help", "About", "Exit"])
+
+    # Wine's tray window, at the top left as well, may be drawn over the menu for a moment.
+    s.wait_screen(drawn_as_designed, "the menu drawn as designed", label="menu")
     s.desktop.key("Escape")
     assert proc.running()
 

@@ -137,8 +137,9 @@ def open_menu(s, known=()):
     column_x = next((x for x in range(window.x, window.x + window.width)
                      if shot.pixel(x, middle) == GREY), None)
     assert column_x is not None, "no grey icon column in the menu"
-    top = next((y for y in range(window.y, window.y + window.height)
-                if shot.pixel(column_x + 35, y) == GREY), None)
+    # The items start inside the menu's frame, as wide at the top as at the left. (Not
+    # from the screenshot: Wine's tray window, at the top left too, may be drawn over it.)
+    top = window.y + (column_x - window.x)
     menu = Menu(window, column_x, top)
     menu.pressed_at = (x, y)
     return menu, shot
