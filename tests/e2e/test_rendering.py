@@ -15,10 +15,31 @@ RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Loupe_Zoom": 2.0, "O
 # a black outline, and the text from (10, 4) on an opaque white background. The text is in
 # Wine's font, so its pixels are checked by rules; everywhere else the view is exact.
 LABEL_ZONE = (5, 4, 40, 20)
+WIDEST_CELL_OVERHANG = 48  # four characters of a font much wider than the system font
 
 
 def in_rect(rect, x, y):
     return rect[0] <= x < rect[2] and rect[1] <= y < rect[3]
+
+
+def with_text_cell(view, explained, zone):
+    """The label zone grown to the right by the text's opaque cell. The box is sized for the
+    system font; in a wider one the white cell behind the text runs past the box's right
+    edge, on the text's own rows. Only that overhang is measured from the screen: the cell's
+    left edge, top and bottom, and the box, stay exact. explained(x, y) says whether a pixel
+    is what the view shows without the label."""
+    left, top, right, bottom = zone
+    x = right
+    while x < view.width:
+        cell = [view.pixel(x, y) for y in range(top, bottom) if not explained(x, y)]
+        if not cell:
+            break
+        assert all(p == WHITE or views.is_dark(p) for p in cell), \
+            f"label text: column {x} past the box is neither the text's white cell nor ink"
+        x += 1
+    assert x - right <= WIDEST_CELL_OVERHANG, f"label text: its cell runs {x - right} pixels " \
+                                              "past the box"
+    return (left, top, x, bottom)
 
 
 def beneath(s, loupe):
@@ -65,9 +86,12 @@ def test_enlarged_view_of_a_rectangle_for_each_smoothing(s):
         expected = views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, anti_alias)
 
         def enlarged(shot):
-            check_view(s, shot, loupe, expected, lambda x, y: in_rect(LABEL_ZONE, x, y),
+            view = shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+            zone = with_text_cell(view, lambda x, y: view.pixel(x, y) == expected.pixel(x, y),
+                                  LABEL_ZONE)
+            check_view(s, shot, loupe, expected, lambda x, y: in_rect(zone, x, y),
                        name="enlarged view")
-            check_rectangle_label(shot.crop(loupe.x, loupe.y, loupe.width, loupe.height), expected)
+            check_rectangle_label(view, expected)
 
         # Hold the left button inside the loupe; the mouse is at its centre.
         s.assert_steady(loupe)
