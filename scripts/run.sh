@@ -58,23 +58,23 @@ draw_picture() {
   local text="The loupe shows what lies under the mouse. Hold the left button inside it and the \
 middle is enlarged, smoothed and framed, so that small print and fine lines can be read."
   local page="" lines="" rings="" y i r
-  for y in $(seq 12 8 764); do page+="text 6,$y '$text $text' "; done
-  for i in $(seq 0 2 26); do lines+="line $((467 + i)),342 $((467 + i)),364 "; done
-  for r in 2 4 6 8 10; do rings+="circle 541,353 $((541 + r)),353 "; done
+  for y in $(seq 10 7 764); do page+="text 6,$y '$text $text $text' "; done
+  for i in $(seq 0 2 22); do lines+="line $((490 + i)),342 $((490 + i)),360 "; done
+  for r in 2 4 6 8; do rings+="circle 530,351 $((530 + r)),351 "; done
   convert -size 1024x768 xc:'#fbfbf7' \
-    -font "$fonts/LiberationSans-Regular.ttf" -pointsize 6 -fill '#606060' -draw "$page" \
+    -font "$fonts/LiberationSans-Regular.ttf" -pointsize 5 -fill '#707070' -draw "$page" \
     -fill '#fbfbf7' -draw "rectangle 460,334 564,434" \
     -fill none -stroke '#1c4f9c' -strokewidth 1 -draw "$lines" \
     -stroke '#b02020' -draw "$rings" -stroke none \
     -font "$fonts/LiberationSans-Bold.ttf" -pointsize 7 -fill '#1c4f9c' \
-    -draw "text 467,376 'Small print, 5 pixels'" \
+    -draw "text 474,372 'Small print, 5 pixels'" \
     -font "$fonts/LiberationSans-Regular.ttf" -pointsize 5 -fill '#202020' \
-    -draw "text 467,384 'A loupe reads what the eye'" \
-    -draw "text 467,390 'cannot: letters five pixels'" \
-    -draw "text 467,396 'high, lines one pixel apart.'" \
-    -fill '#207030' -draw "text 467,406 '0123456789 ABCDEFGHIJKLM'" \
-    -fill '#b02020' -draw "text 467,414 'abcdefghijklmnopqrstuvwxyz'" \
-    -fill '#1c4f9c' -draw "text 467,424 'Oculane: ALT+M shows, ALT+H hides'" \
+    -draw "text 474,380 'A loupe reads what the eye'" \
+    -draw "text 474,386 'cannot: letters five pixels'" \
+    -draw "text 474,392 'high, lines one pixel apart.'" \
+    -fill '#207030' -draw "text 476,401 '0123456789 ABCDEFGH'" \
+    -fill '#b02020' -draw "text 472,409 'abcdefghijklmnopqrstuvwxyz'" \
+    -fill '#1c4f9c' -draw "text 479,418 'ALT+M shows, ALT+H hides'" \
     "$1"
 }
 draw_picture "$work/picture.png"
@@ -83,9 +83,14 @@ pids+=($!)
 wait_for sh -c "xwininfo -root -tree | grep -q ImageMagick"
 
 cp "$program" build/win64/src/kel.chm "$work/" 2>/dev/null || cp "$program" "$work/"
+# A larger loupe than the default, three times enlarging, with the light 3 x 3 smoothing:
+# the five-pixel letters come out fifteen pixels high and still sharp.
+printf '%s\r\n' "Language_id: 0" "Length: 300" "Width: 300" "Loupe_Form: 1" \
+  "Loupe_Zoom: 3.000000" "AutoStart: 0" "HideKey: 72" "ShowKey: 77" "Opacity: 255" \
+  "AntiAlias: 1" >"$work/kel.ini"
 xdotool mousemove 512 384
 (cd "$work" && wine Oculane.exe </dev/null >/dev/null 2>&1 &)
-wait_for sh -c "xwininfo -root -tree | grep -q '\"oculane.exe\".*200x200'"
+wait_for sh -c "xwininfo -root -tree | grep -q '\"oculane.exe\".*300x300'"
 sleep 1
 import -window root "$out/plain-view.png"
 xdotool mousedown 1
@@ -96,8 +101,8 @@ echo "Plain view:    $out/plain-view.png"
 echo "Enlarged view: $out/enlarged-view.png"
 
 if [ -n "$docs" ]; then
-  # The loupe's window, "200x200+412+284", with a margin of the page around it.
-  geometry=$(xwininfo -root -tree | sed -n 's/.*"oculane.exe".* \(200x200+[0-9]*+[0-9]*\).*/\1/p' | head -1)
+  # The loupe's window, "300x300+362+234", with a margin of the page around it.
+  geometry=$(xwininfo -root -tree | sed -n 's/.*"oculane.exe".* \(300x300+[0-9]*+[0-9]*\).*/\1/p' | head -1)
   IFS='x+' read -r width height left top <<<"$geometry"
   margin=20
   mkdir -p docs
