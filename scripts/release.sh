@@ -20,6 +20,11 @@ version=$(version_of build/win64)
   exit 1
 }
 
+# The MSI packages replace any installed version up to this one, given to wixl as "below
+# the next patch version".
+IFS=. read -r major minor patch <<<"$version"
+next_version=$major.$minor.$((patch + 1))
+
 out=$root/out/release
 rm -rf "$out"
 mkdir -p "$out"
@@ -48,8 +53,8 @@ for arch in win64 win32; do
   # wixl finds the files in its working folder. It notes the Start-menu shortcut, which is
   # not advertised, as "unimplemented" although it builds it; but it also ends with success
   # after a failed check of its own (GLib's CRITICAL) or an attribute it ignores (WARNING).
-  if ! (cd "$stage" && wixl -a "$wixl_arch" -D "Version=$version" -D "Arch=$wixl_arch" \
-    -o "$out/$name.msi" \
+  if ! (cd "$stage" && wixl -a "$wixl_arch" -D "Version=$version" \
+    -D "NextVersion=$next_version" -D "Arch=$wixl_arch" -o "$out/$name.msi" \
     "$root/packaging/oculane.wxs") >"$work/wixl.log" 2>&1 ||
     grep -qE 'CRITICAL|WARNING|ERROR' "$work/wixl.log"; then
     cat "$work/wixl.log" >&2

@@ -13,7 +13,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 import harness  # noqa: E402
-from harness import loupe_rect, poll, windows_path  # noqa: E402
+from harness import loupe_rect, windows_path  # noqa: E402
 
 REPO = harness.REPO
 OUT = REPO / "out" / "release"
@@ -238,17 +238,23 @@ def test_msi_installs_for_the_user_and_uninstalls_cleanly(s):
     s.cases([True, False], case, name=lambda w: "with kel.ini" if w else "without kel.ini")
 
 
-def test_32_bit_msi_installs_a_32_bit_program(s):
+def test_32_bit_msi_installs_a_32_bit_program_and_the_64_bit_one_replaces_it(s):
     # The 32-bit program cannot run here; its package installs, and what it installs is it.
-    package = release()["win32.msi"]
+    # A user who then installs the 64-bit package of the same version gets that one only.
+    packages = release()
     _, install = user_folder(s, "LOCALAPPDATA", "Programs", "Oculane")
-    msiexec(s, "/i", windows_path(package))
+    msiexec(s, "/i", windows_path(packages["win32.msi"]))
     try:
         assert pe_format(install / "Oculane.exe") == "pei-i386"
         check_version_resource(install / "Oculane.exe", project_version())
+        msiexec(s, "/i", windows_path(packages["win64.msi"]))
+        assert installed_programs(s).count("Oculane") == 1, installed_programs(s)
+        assert pe_format(install / "Oculane.exe") == "pei-x86-64"
     finally:
-        msiexec(s, "/x", windows_path(package))
-    poll(lambda: not install.exists(), 10, "the 32-bit program to be uninstalled")
+        for arch in ("win64", "win32"):
+            msiexec(s, "/x", windows_path(packages[f"{arch}.msi"]))
+    assert "Oculane" not in installed_programs(s)
+    assert not install.exists(), f"left behind: {list(install.iterdir())}"
 
 
 if __name__ == "__main__":
