@@ -5,6 +5,7 @@ started, the MSI package installed, started, and uninstalled again."""
 
 import hashlib
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -201,6 +202,17 @@ def test_msi_installs_for_the_user_and_uninstalls_cleanly(s):
     # With and without a settings file written while installed: the settings file stays
     # and keeps the folder; without it the folder goes as well.
     def case(with_settings):
+        _, install = user_folder(s, "LOCALAPPDATA", "Programs", "Oculane")
+        try:
+            install_use_uninstall(with_settings)
+        except BaseException:
+            # Nothing of a failed case stays installed for the next one.
+            for arch in ("win64", "win32"):
+                msiexec(s, "/x", windows_path(release()[f"{arch}.msi"]))
+            shutil.rmtree(install, ignore_errors=True)
+            raise
+
+    def install_use_uninstall(with_settings):
         package = release()["win64.msi"]
         install_windows, install = user_folder(s, "LOCALAPPDATA", "Programs", "Oculane")
         exe = install_windows + "\\Oculane.exe"
