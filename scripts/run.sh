@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the program and starts it under Wine. On a display, the loupe
-# runs there until it is closed. Without one, a virtual display shows a sample picture, the
-# loupe shows it in its plain and its enlarged view, and both are saved as screenshots.
+# runs there until it is closed. Without one, a virtual display shows a page of small print
+# and fine lines, the loupe shows it in its plain and its enlarged view, and both are saved
+# as screenshots. With --docs (display or not) it also crops both around the loupe into
+# docs/, where the README shows them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+docs=""
+if [ "${1:-}" = "--docs" ]; then
+  docs=1
+  shift
+fi
 scripts/setup.sh
 scripts/build.sh >/dev/null
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 program=build/win64/src/Oculane.exe
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}" ] && [ -z "$docs" ]; then
   exec wine "$program" "$@"
 fi
 
@@ -44,15 +51,46 @@ wineboot -i </dev/null >/dev/null 2>&1 || true
 # No window manager here: Wine must not wait for one.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
 
-convert -size 1024x768 -seed 7 plasma:fractal "$work/picture.png"
+# The sample picture: a page of print too small to read, and in the middle, where the loupe
+# will stand, hairlines one pixel apart and five-pixel letters. The enlarged view reads them.
+draw_picture() {
+  local fonts=/usr/share/fonts/truetype/liberation
+  local text="The loupe shows what lies under the mouse. Hold the left button inside it and the \
+middle is enlarged, smoothed and framed, so that small print and fine lines can be read."
+  local page="" lines="" rings="" y i r
+  for y in $(seq 10 7 764); do page+="text 6,$y '$text $text $text' "; done
+  for i in $(seq 0 2 22); do lines+="line $((490 + i)),342 $((490 + i)),360 "; done
+  for r in 2 4 6 8; do rings+="circle 530,351 $((530 + r)),351 "; done
+  convert -size 1024x768 xc:'#fbfbf7' \
+    -font "$fonts/LiberationSans-Regular.ttf" -pointsize 5 -fill '#707070' -draw "$page" \
+    -fill '#fbfbf7' -draw "rectangle 460,334 564,434" \
+    -fill none -stroke '#1c4f9c' -strokewidth 1 -draw "$lines" \
+    -stroke '#b02020' -draw "$rings" -stroke none \
+    -font "$fonts/LiberationSans-Bold.ttf" -pointsize 7 -fill '#1c4f9c' \
+    -draw "text 474,372 'Small print, 5 pixels'" \
+    -font "$fonts/LiberationSans-Regular.ttf" -pointsize 5 -fill '#202020' \
+    -draw "text 474,380 'A loupe reads what the eye'" \
+    -draw "text 474,386 'cannot: letters five pixels'" \
+    -draw "text 474,392 'high, lines one pixel apart.'" \
+    -fill '#207030' -draw "text 476,401 '0123456789 ABCDEFGH'" \
+    -fill '#b02020' -draw "text 472,409 'abcdefghijklmnopqrstuvwxyz'" \
+    -fill '#1c4f9c' -draw "text 479,418 'ALT+M shows, ALT+H hides'" \
+    "$1"
+}
+draw_picture "$work/picture.png"
 display -geometry +0+0 "$work/picture.png" &
 pids+=($!)
 wait_for sh -c "xwininfo -root -tree | grep -q ImageMagick"
 
 cp "$program" build/win64/src/kel.chm "$work/" 2>/dev/null || cp "$program" "$work/"
+# A larger loupe than the default, three times enlarging, with the light 3 x 3 smoothing:
+# the five-pixel letters come out fifteen pixels high and still sharp.
+printf '%s\r\n' "Language_id: 0" "Length: 300" "Width: 300" "Loupe_Form: 1" \
+  "Loupe_Zoom: 3.000000" "AutoStart: 0" "HideKey: 72" "ShowKey: 77" "Opacity: 255" \
+  "AntiAlias: 1" >"$work/kel.ini"
 xdotool mousemove 512 384
 (cd "$work" && wine Oculane.exe </dev/null >/dev/null 2>&1 &)
-wait_for sh -c "xwininfo -root -tree | grep -q '\"oculane.exe\".*200x200'"
+wait_for sh -c "xwininfo -root -tree | grep -q '\"oculane.exe\".*300x300'"
 sleep 1
 import -window root "$out/plain-view.png"
 xdotool mousedown 1
@@ -61,3 +99,16 @@ import -window root "$out/enlarged-view.png"
 xdotool mouseup 1
 echo "Plain view:    $out/plain-view.png"
 echo "Enlarged view: $out/enlarged-view.png"
+
+if [ -n "$docs" ]; then
+  # The loupe's window, "300x300+362+234", with a margin of the page around it.
+  geometry=$(xwininfo -root -tree | sed -n 's/.*"oculane.exe".* \(300x300+[0-9]*+[0-9]*\).*/\1/p' | head -1)
+  IFS='x+' read -r width height left top <<<"$geometry"
+  margin=20
+  mkdir -p docs
+  crop=$((width + 2 * margin))x$((height + 2 * margin))+$((left - margin))+$((top - margin))
+  for view in plain-view enlarged-view; do
+    convert "$out/$view.png" -crop "$crop" +repage -strip "docs/$view.png"
+    echo "Cropped:       docs/$view.png"
+  done
+fi

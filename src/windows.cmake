@@ -7,6 +7,7 @@ else()
   set(OCULANE_ARCH x86)
 endif()
 configure_file(res/oculane.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest @ONLY)
+configure_file(res/version.h.in ${CMAKE_CURRENT_BINARY_DIR}/version.h @ONLY)
 
 add_executable(oculane WIN32
   app/autostart.cpp
@@ -27,11 +28,12 @@ add_executable(oculane WIN32
 )
 set_target_properties(oculane PROPERTIES OUTPUT_NAME Oculane)
 target_include_directories(oculane PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-# The resource script finds the manifest in the build tree and the art beside itself.
+# The resource script finds the manifest and the version in the build tree and the art beside
+# itself.
 set_property(SOURCE res/oculane.rc APPEND PROPERTY INCLUDE_DIRECTORIES
   ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/res)
 set_source_files_properties(res/oculane.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest")
+  "${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest;${CMAKE_CURRENT_BINARY_DIR}/version.h")
 target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(oculane PRIVATE oculane_core comctl32 msimg32 gdi32 user32 shell32 advapi32)
 # No runtime DLLs beside the executable: it must start on a clean Windows.

@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""The release: scripts/release.sh makes the zips, the MSI packages and their checksums, and
+each is used as a Windows user would use it, under Wine: the zip unpacked and its program
+started, the MSI package installed, started, and uninstalled again."""
+
+import hashlib
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import zipfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+import harness  # noqa: E402
+from harness import loupe_rect, windows_path  # noqa: E402
+
+REPO = harness.REPO
+OUT = REPO / "out" / "release"
+CENTRE = (512, 400)
+PROGRAM_FILES = ["Oculane.exe", "kel.chm", "LICENSE.txt", "README.txt"]
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+
+
+def project_version():
+    """The version as CMake's project() sets it, the one place it is written."""
+    text = (REPO / "CMakeLists.txt").read_text()
+    return re.search(r"project\(Oculane\s+VERSION\s+(\d+\.\d+\.\d+)", text).group(1)
+
+
+_release = None
+
+
+def release():
+    """Runs scripts/release.sh once for the whole file and returns the artifacts by kind."""
+    global _release
+    if _release is None:
+        done = subprocess.run([str(REPO / "scripts" / "release.sh")], cwd=REPO, timeout=1800,
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if done.returncode != 0:
+            _release = AssertionError(f"scripts/release.sh failed:\n{done.stdout}{done.stderr}")
+        else:
+            v = project_version()
+            _release = {f"{arch}.{kind}": OUT / f"Oculane-{v}-{arch}.{kind}"
+                        for arch in ("win64", "win32") for kind in ("zip", "msi")}
+    if isinstance(_release, AssertionError):
+        raise _release
+    return _release
+
+
+# ---------------------------------------------------------------------------------------
+# Reading Windows programs
+
+
+def pe_format(path):
+    """objdump's name for the program's format: pei-i386 or pei-x86-64."""
+    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-f", str(path)], capture_output=True,
+                         text=True, check=True).stdout
+    return re.search(r"file format (\S+)", out).group(1)
+
+
+def version_resource(path):
+    """The program's VERSIONINFO as read back with wrestool: (file version, product version)
+    from the fixed part, and the strings of its first string table."""
+    blob = subprocess.run(["wrestool", "-x", "--raw", "--type=16", str(path)],
+                          capture_output=True, check=True).stdout
+    assert blob, f"{path.name} has no version resource"
+
+    def node(offset):
+        # Each block: length, value length, type (1: text), a UTF-16 key, then the value
+        # and the child blocks, each on a 32-bit boundary.
+        length, value_length, kind = struct.unpack_from("<HHH", blob, offset)
+        end, p = offset + length, offset + 6
+        key_end = p
+        while blob[key_end:key_end + 2] != b"\0\0":
+            key_end += 2
+        key = blob[p:key_end].decode("utf-16-le")
+        p = (key_end + 2 + 3) & ~3
+        size = value_length * 2 if kind == 1 else value_length
+        value = blob[p:p + size]
+        if kind == 1:
+            value = value.decode("utf-16-le").rstrip("\0")
+        p = (p + size + 3) & ~3
+        children = []
+        while p < end:
+            child, p = node(p)
+            children.append(child)
+            p = (p + 3) & ~3
+        return (key, value, children), end
+
+    (key, fixed, children), _ = node(0)
+    assert key == "VS_VERSION_INFO"
+    fields = struct.unpack_from("<13I", fixed)
+    assert fields[0] == 0xFEEF04BD, "no fixed file information"
+    quad = lambda ms, ls: (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    strings = {}
+    for name, _, tables in children:
+        if name == "StringFileInfo":
+            strings = {k: v for k, v, _ in tables[0][2]}
+    return quad(fields[2], fields[3]), quad(fields[4], fields[5]), strings
+
+
+def check_version_resource(path, version):
+    file_version, product_version, strings = version_resource(path)
+    numbers = tuple(int(n) for n in version.split(".")) + (0,)
+    assert file_version == numbers and product_version == numbers, \
+        f"{path}: versions {file_version} and {product_version}, expected {numbers}"
+    expected = {
+        "CompanyName": "The Oculane developers",
+        "FileDescription": "Oculane screen loupe",
+        "FileVersion": version,
+        "ProductName": "Oculane",
+        "ProductVersion": version,
+        "OriginalFilename": "Oculane.exe",
+    }
+    for key, value in expected.items():
+        assert strings.get(key) == value, f"{path}: {key} is {strings.get(key)!r}, expected {value!r}"
+    assert "The Oculane developers" in strings.get("LegalCopyright", ""), strings
+
+
+# ---------------------------------------------------------------------------------------
+# Wine
+
+
+def user_folder(s, variable, *parts):
+    """A folder of the Windows user, such as %LOCALAPPDATA%, with parts appended: its Windows
+    path, and the path of the same folder on this machine."""
+    value = s.prefix.run(["wine", "cmd", "/c", f"echo %{variable}%"]).strip().splitlines()[-1]
+    assert "%" not in value, f"{variable} is not set in the Wine prefix"
+    windows = "\\".join([value.strip(), *parts])
+    return windows, Path(s.prefix.run(["winepath", "-u", windows]).strip().splitlines()[-1])
+
+
+def msiexec(s, *args):
+    s.prefix.run(["wine", "msiexec", *args, "/qn"], timeout=180)
+
+
+def installed_programs(s):
+    """Display names in the installed-programs list."""
+    return [line.split("|||")[-1].strip() for line in
+            s.prefix.run(["wine", "uninstaller", "--list"]).splitlines() if "|||" in line]
+
+
+def start_and_see(s, exe):
+    """Starts a program (by Windows path) with the mouse at CENTRE and waits for the loupe
+    there and for its tray icon; then ends it through the same command Exit sends."""
+    s.desktop.show_picture(harness.standard_picture())
+    s.desktop.mouse_move(*CENTRE)
+    proc = s.start_program(exe)
+    s.wait_loupe(loupe_rect(CENTRE, (200, 200)), timeout=30)
+    s.wait_tray_icon()
+    s.prefix.run(["wine", "taskkill", "/IM", "Oculane.exe"])
+    assert proc.wait_exit(15) == 0
+    s.wait_no_tray_icon()
+
+
+# ---------------------------------------------------------------------------------------
+# Tests
+
+
+def test_artifacts_carry_the_version_and_their_checksums(s):
+    artifacts = release()
+    version = project_version()
+    assert sorted(p.name for p in OUT.iterdir()) == sorted(
+        [p.name for p in artifacts.values()] + ["SHA256SUMS"])
+    sums = {}
+    for line in (OUT / "SHA256SUMS").read_text().splitlines():
+        digest, name = line.split(maxsplit=1)
+        sums[name.lstrip("*")] = digest
+    assert sums == {p.name: hashlib.sha256(p.read_bytes()).hexdigest()
+                    for p in artifacts.values()}
+
+    for arch, pe in (("win64", "pei-x86-64"), ("win32", "pei-i386")):
+        unpacked = s.dir / arch
+        with zipfile.ZipFile(artifacts[f"{arch}.zip"]) as z:
+            assert sorted(z.namelist()) == sorted(PROGRAM_FILES)
+            z.extractall(unpacked)
+        assert pe_format(unpacked / "Oculane.exe") == pe
+        check_version_resource(unpacked / "Oculane.exe", version)
+
+        readme = (unpacked / "README.txt").read_bytes()
+        assert readme.startswith(b"\xef\xbb\xbf"), "README.txt has no byte-order mark"
+        assert readme.count(b"\n") == readme.count(b"\r\n") > 40, "README.txt is not CR LF"
+        text = readme.decode("utf-8-sig")
+        for needed in (f"Oculane {version}", "kel.ini", "Autostart with Windows",
+                       "Старт вместе с системой", r"%LOCALAPPDATA%\Programs\Oculane"):
+            assert needed in text, f"README.txt does not say {needed!r}"
+        licence = (unpacked / "LICENSE.txt").read_bytes()
+        assert b"The Oculane developers" in licence and b"MIT" in licence
+        assert licence.count(b"\n") == licence.count(b"\r\n")
+
+
+def test_portable_zip_starts_from_a_fresh_folder(s):
+    unpacked = s.dir / "Downloads" / "Oculane"
+    with zipfile.ZipFile(release()["win64.zip"]) as z:
+        z.extractall(unpacked)
+    start_and_see(s, windows_path(unpacked / "Oculane.exe"))
+
+
+def test_msi_installs_for_the_user_and_uninstalls_cleanly(s):
+    # With and without a settings file written while installed: the settings file stays
+    # and keeps the folder; without it the folder goes as well.
+    def case(with_settings):
+        _, install = user_folder(s, "LOCALAPPDATA", "Programs", "Oculane")
+        try:
+            install_use_uninstall(with_settings)
+        except BaseException:
+            # Nothing of a failed case stays installed for the next one.
+            for arch in ("win64", "win32"):
+                msiexec(s, "/x", windows_path(release()[f"{arch}.msi"]))
+            shutil.rmtree(install, ignore_errors=True)
+            raise
+
+    def install_use_uninstall(with_settings):
+        package = release()["win64.msi"]
+        install_windows, install = user_folder(s, "LOCALAPPDATA", "Programs", "Oculane")
+        exe = install_windows + "\\Oculane.exe"
+        _, shortcut = user_folder(s, "APPDATA", r"Microsoft\Windows\Start Menu\Programs\Oculane.lnk")
+        msiexec(s, "/i", windows_path(package))
+        for name in PROGRAM_FILES:
+            assert (install / name).is_file(), f"{name} is not installed in {install}"
+        assert pe_format(install / "Oculane.exe") == "pei-x86-64"
+        assert shortcut.is_file(), "no Start-menu shortcut"
+        link = shortcut.read_bytes().lower()
+        assert exe.lower().encode() in link or exe.lower().encode("utf-16-le") in link, \
+            f"the shortcut does not point to {exe}"
+        assert "Oculane" in installed_programs(s)
+
+        start_and_see(s, exe)
+
+        settings = b"Language_id: 1\r\nLength: 300\r\n"
+        if with_settings:
+            (install / "kel.ini").write_bytes(settings)
+        # The autostart value, as the program writes it when asked to start with Windows.
+        s.prefix.reg_add(RUN_KEY, "Oculane", "REG_SZ", f'"{exe}" /H')
+
+        msiexec(s, "/x", windows_path(package))
+        assert "Oculane" not in installed_programs(s), "still in the installed programs"
+        assert not shortcut.exists(), "the shortcut is left"
+        assert s.prefix.reg_query(RUN_KEY, "Oculane") is None, "the autostart value is left"
+        if with_settings:
+            assert sorted(p.name for p in install.iterdir()) == ["kel.ini"]
+            assert (install / "kel.ini").read_bytes() == settings
+            (install / "kel.ini").unlink()
+            install.rmdir()
+        else:
+            assert not install.exists(), f"left behind: {list(install.iterdir())}"
+
+    s.cases([True, False], case, name=lambda w: "with kel.ini" if w else "without kel.ini")
+
+
+def test_32_bit_msi_installs_a_32_bit_program_and_the_64_bit_one_replaces_it(s):
+    # The 32-bit program cannot run here; its package installs, and what it installs is it.
+    # A user who then installs the 64-bit package of the same version gets that one only.
+    packages = release()
+    _, install = user_folder(s, "LOCALAPPDATA", "Programs", "Oculane")
+    msiexec(s, "/i", windows_path(packages["win32.msi"]))
+    try:
+        assert pe_format(install / "Oculane.exe") == "pei-i386"
+        check_version_resource(install / "Oculane.exe", project_version())
+        msiexec(s, "/i", windows_path(packages["win64.msi"]))
+        assert installed_programs(s).count("Oculane") == 1, installed_programs(s)
+        assert pe_format(install / "Oculane.exe") == "pei-x86-64"
+    finally:
+        for arch in ("win64", "win32"):
+            msiexec(s, "/x", windows_path(packages[f"{arch}.msi"]))
+    assert "Oculane" not in installed_programs(s)
+    assert not install.exists(), f"left behind: {list(install.iterdir())}"
+
+
+if __name__ == "__main__":
+    harness.main()
