@@ -2,7 +2,6 @@
 """A loupe partly beyond the screen's edges: it stays on screen and idle like one in the
 middle, and it can be dragged against an edge and enlarged there."""
 
-import os
 import time
 
 import harness
@@ -27,17 +26,6 @@ PLACES = [
 ]
 
 
-def cpu_seconds(proc):
-    """User and system CPU time of the program's process so far. `wine` runs the program in
-    the process it was started as, so that is the program's own process."""
-    exe = proc.args[0].replace("\\", "/").rsplit("/", 1)[-1].lower()
-    assert exe in harness._cmdline_of(proc.pid).replace("\\", "/").lower(), \
-        f"process {proc.pid} is not {exe}: {harness._cmdline_of(proc.pid)!r}"
-    with open(f"/proc/{proc.pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 def window_crop(img, rect):
     """The part of a screen-sized image under a window, black where the window lies
     beyond the screen."""
@@ -57,7 +45,7 @@ def assert_shown_and_idle(s, proc, rect, shots=12, seconds=3.0):
     as it lies on screen, and the program uses less than a tenth of a second of CPU: a
     loupe left alone does not repaint."""
     expected = views.plain_rectangle(window_crop(s.picture, rect), SOURCE_RECT)
-    start_cpu, start = cpu_seconds(proc), time.monotonic()
+    start_cpu, start = proc.cpu_seconds(), time.monotonic()
     missing = []
     for i in range(shots):
         time.sleep(max(0.0, start + i * seconds / (shots - 1) - time.monotonic()))
@@ -66,7 +54,7 @@ def assert_shown_and_idle(s, proc, rect, shots=12, seconds=3.0):
         if count:
             missing.append(f"{i}: {count} pixels differ, {samples[:2]}")
             s.keep(f"missing-{i}.png", shot)
-    used = cpu_seconds(proc) - start_cpu
+    used = proc.cpu_seconds() - start_cpu
     elapsed = time.monotonic() - start
     assert not missing and used < 0.1, \
         f"the loupe at {rect}: {len(missing)} of {shots} screenshots without its plain view " \
