@@ -13,12 +13,14 @@ add_executable(oculane WIN32
   app/autostart.cpp
   app/loupe_app.cpp
   app/settings_file.cpp
+  app/single_instance.cpp
   dialogs/dlg_about.cpp
   dialogs/dlg_options.cpp
   dialogs/help_file.cpp
   framework/application.cpp
   framework/data_exchange.cpp
   framework/dialog.cpp
+  framework/message_filter.cpp
   framework/owner_draw.cpp
   loupe/dlg_loupe.cpp
   loupe/hotkey_hook.cpp

@@ -2,12 +2,22 @@
 // that dialog ends.
 #include "app/command_line.h"
 #include "app/hide_switch.h"
+#include "app/single_instance.h"
 #include "framework/application.h"
 #include "loupe/dlg_loupe.h"
 
 class LoupeApp final : public fw::Application {
 public:
     bool InitInstance() override {
+        // A second start (a shortcut used while autostart already ran the program) only
+        // asks the running program to show its loupe, as its Show command does.
+        SingleInstance instance;
+        if (!instance.IsFirst()) {
+            if (!HasHideSwitch(::GetCommandLineA())) {
+                instance.AskToShowLoupe();
+            }
+            return false;
+        }
         DlgLoupe loupe;
         MainDialog = &loupe;
         loupe.DoModal();

@@ -1,4 +1,4 @@
-// Move-only owners for GDI and USER handles. Each deletes its handle exactly once; copies
+// Move-only owners for GDI, USER and kernel handles. Each deletes its handle exactly once; copies
 // are deleted because a copied owner would delete twice.
 #pragma once
 
@@ -57,6 +57,9 @@ struct DestroyMenuHandle {
 struct UnhookHook {
     void operator()(HHOOK h) const { ::UnhookWindowsHookEx(h); }
 };
+struct CloseKernelHandle {
+    void operator()(HANDLE h) const { ::CloseHandle(h); }
+};
 
 using Brush = Owned<HBRUSH, DeleteGdiObject>;
 using Pen = Owned<HPEN, DeleteGdiObject>;
@@ -66,6 +69,7 @@ using MemoryDc = Owned<HDC, DeleteDc>;
 using Icon = Owned<HICON, DestroyIconHandle>;
 using Menu = Owned<HMENU, DestroyMenuHandle>;
 using Hook = Owned<HHOOK, UnhookHook>;
+using KernelObject = Owned<HANDLE, CloseKernelHandle>; // a mutex, event or the like
 
 // A device context of a window, given back to that same window.
 class WindowDc {

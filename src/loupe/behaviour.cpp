@@ -1,5 +1,6 @@
 #include "loupe/behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -24,6 +25,15 @@ std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t l
     }
     return Point{Trunc(static_cast<int64_t>(loupe.X) + mouse.X - loupeCx * 0.5),
                  Trunc(static_cast<int64_t>(loupe.Y) + mouse.Y - loupeCy * 0.5)};
+}
+
+Rect ScreenPart(const Rect& loupe, const Rect& screen) {
+    Rect part{std::max(loupe.Left, screen.Left), std::max(loupe.Top, screen.Top),
+              std::min(loupe.Right, screen.Right), std::min(loupe.Bottom, screen.Bottom)};
+    if (part.Right <= part.Left || part.Bottom <= part.Top) {
+        return {};
+    }
+    return part;
 }
 
 KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending) {

@@ -12,6 +12,10 @@
 // or lies outside the loupe.
 std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy);
 
+// The part of the loupe's area (screen coordinates) that the screen can give: the loupe may
+// stand partly, or wholly, beyond it. Empty (zero width or height) when nothing is on screen.
+Rect ScreenPart(const Rect& loupe, const Rect& screen);
+
 enum class KeyAction { None, Show, Hide };
 
 // A key-down reaching the loupe: the show key only shows when the hot key asked for it;

@@ -2,6 +2,7 @@
 
 #include "app/hide_switch.h"
 #include "app/settings.h"
+#include "app/single_instance.h"
 #include "framework/application.h"
 #include "framework/geometry.h"
 #include "framework/wide.h"
@@ -45,6 +46,25 @@ Point CursorPosition() {
 // Hidden, one pixel in size at (1, 1) and no longer topmost.
 void Park(HWND window) {
     ::SetWindowPos(window, HWND_NOTOPMOST, 1, 1, 1, 1, SWP_HIDEWINDOW);
+}
+
+// Copies the screen beneath the loupe into the capture surface. What lies beyond the screen
+// is black: a copy reaching past the screen's edge may copy nothing at all on some systems,
+// and the enlarged view must not show what the surface held from an earlier place.
+void CaptureScreen(HDC capture, HDC screen, const LoupeGeometry& g) {
+    const Rect loupe{g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx, g.LoupeTop + g.LoupeCy};
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const Rect screenArea{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                          top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const Rect part = ScreenPart(loupe, screenArea);
+    if (part != loupe) {
+        ::PatBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, BLACKNESS);
+    }
+    if (part.Width() > 0) {
+        ::BitBlt(capture, part.Left - loupe.Left, part.Top - loupe.Top, part.Width(), part.Height(),
+                 screen, part.Left, part.Top, SRCCOPY);
+    }
 }
 
 } // namespace
@@ -102,16 +122,18 @@ BOOL DlgLoupe::OnInitDialog() {
     MakeCaptureBitmap();
 
     // The tray shows a small icon: load the picture made for that size.
-    TrayIconHandle = static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_TRAY),
-                                                     IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                                     ::GetSystemMetrics(SM_CYSMICON), 0));
+    TrayIconHandle = LoadTrayPicture();
     if (!TrayIconHandle) {
         fw::ShowMessage(L"Cannot load icon!");
     }
-    if (!AddTrayIcon(window, TRAY_ICON_ID, std::exchange(TrayIconHandle, nullptr), GetText(0))) {
+    TrayTip = GetText(0); // kept for adding the icon again after the shell restarts
+    ListenForTaskbarCreated(window);
+    if (!AddTrayIcon(window, TRAY_ICON_ID, std::exchange(TrayIconHandle, nullptr),
+                     TrayTip.c_str())) {
         fw::ShowMessage(L"Can't add icon to taskbar notifcation area!");
     }
     LoupeHwnd = window;
+    MarkLoupeWindow(window);
     InstallHotKeyHook();
 
     EdgeBrush.Reset(::CreateSolidBrush(RGB(0, 0, 0)));
@@ -130,6 +152,18 @@ void DlgLoupe::OnCancel() {
 }
 
 bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // Registered messages have no fixed numbers to switch on; all lie at 0xC000 and above.
+    if (message >= 0xC000) {
+        if (message == ShowLoupeRequest()) {
+            OnShowRequest();
+        } else if (message == TaskbarCreatedMessage()) {
+            OnTaskbarCreated();
+        } else {
+            return false;
+        }
+        result = 0;
+        return true;
+    }
     const Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
     case WM_PAINT:
@@ -157,6 +191,9 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         OnTrayNotify(wParam, lParam);
         result = 0;
         return true;
+    case WM_DESTROY:
+        OnDestroy();
+        return false;
     default:
         return false;
     }
@@ -185,23 +222,22 @@ bool DlgLoupe::OnCommand(WORD id, WORD code, HWND control) {
 }
 
 void DlgLoupe::OnPaint() {
+    // Each paint shows a new capture, so it draws the whole window, not only the part that
+    // another window uncovered.
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(Hwnd(), &ps);
-    RECT before{};
+    RECT before{}, after{};
     ::GetWindowRect(Hwnd(), &before);
     PaintLoupe(dc);
-    // Showing the window again invalidates all of it, so the loupe would repaint itself
-    // without end. That second paint is needed only when this one could not reach the
-    // whole window: its paint DC is clipped to the window as it stood before (1 x 1 at the
-    // start, elsewhere after a drag) and to the part that was invalid.
-    const RECT placement{Geometry.LoupeLeft, Geometry.LoupeTop,
-                         Geometry.LoupeLeft + Geometry.LoupeCx,
-                         Geometry.LoupeTop + Geometry.LoupeCy};
-    RECT shape{0, 0, Geometry.LoupeCx, Geometry.LoupeCy};
-    ::GetWindowRgnBox(Hwnd(), &shape);
-    RECT reached{};
-    if (::EqualRect(&before, &placement) && ::IntersectRect(&reached, &ps.rcPaint, &shape) &&
-        ::EqualRect(&reached, &shape)) {
+    ::GetWindowRect(Hwnd(), &after);
+    // Showing the window again after the capture invalidates all of it, so each paint would
+    // be followed by another, without end. Only a paint that moved or resized the window
+    // needs one more, since its paint DC was clipped to the window as it stood before (1 x 1
+    // when hidden, elsewhere before a drag). A paint that found the window where it leaves
+    // it drew all of it, whatever part of it lies on the screen. So a start, a show and a
+    // drag paint twice (a show that finds the loupe in place, once), a press or release once.
+    if (::EqualRect(&before, &after)) {
         ::ValidateRect(Hwnd(), nullptr);
     }
     if (StartHidden) {
@@ -257,6 +293,20 @@ void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
     if (mouseMessage == WM_RBUTTONDOWN && id == TRAY_ICON_ID) {
         ShowTrayMenu();
     }
+}
+
+// Another start of the program asks for the loupe, as the Show command does.
+void DlgLoupe::OnShowRequest() {
+    ShowLoupe();
+}
+
+// The shell made a new notification area, empty: add the icon as it was at start.
+void DlgLoupe::OnTaskbarCreated() {
+    AddTrayIcon(Hwnd(), TRAY_ICON_ID, LoadTrayPicture(), TrayTip.c_str());
+}
+
+void DlgLoupe::OnDestroy() {
+    UnmarkLoupeWindow(Hwnd());
 }
 
 void DlgLoupe::OnMenuExit() {
@@ -373,7 +423,7 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     HDC capture = CaptureSurface.Get();
     ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     // Hidden at this moment, so the loupe never captures itself.
-    ::BitBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, ScreenDC.Get(), g.LoupeLeft, g.LoupeTop, SRCCOPY);
+    CaptureScreen(capture, ScreenDC.Get(), g);
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
 

@@ -35,6 +35,9 @@ private:
     void OnLButtonUp();
     void OnKeyDown(UINT key);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
+    void OnShowRequest();
+    void OnTaskbarCreated();
+    void OnDestroy();
 
     void OnMenuExit();
     void OnMenuShow();
@@ -62,6 +65,7 @@ private:
     smoothing::Scratch SmoothScratch;
     HICON AppIcon = nullptr;        // shared resource icon: not destroyed
     HICON TrayIconHandle = nullptr; // given to the tray, which releases it
+    std::string TrayTip;            // the tray icon's tip as added at start
     HCURSOR PressCursor = nullptr;  // shared resource cursors: not destroyed
     HCURSOR IdleCursor = nullptr;
     LoupeGeometry Geometry;

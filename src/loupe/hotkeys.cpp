@@ -19,8 +19,5 @@ HotKeyDecision DecideHotKey(uint32_t vkCode, uint32_t flags, int16_t showKey, in
     if (alt && Matches(vkCode, hideKey)) {
         d.PostedKeys[d.PostCount++] = hideKey;
     }
-    if (vkCode == ThirdKey) {
-        d.PostedKeys[d.PostCount++] = showKey;
-    }
     return d;
 }

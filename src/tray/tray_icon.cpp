@@ -1,5 +1,9 @@
 #include "tray/tray_icon.h"
 
+#include "framework/application.h"
+#include "framework/message_filter.h"
+#include "res/resource.h"
+
 #include <shellapi.h>
 
 #include <cstring>
@@ -39,4 +43,19 @@ BOOL AddTrayIcon(HWND window, UINT id, HICON icon, const char* tip) {
 void RemoveTrayIcon(HWND window, UINT id) {
     NOTIFYICONDATAA data = Request(window, id);
     ::Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+HICON LoadTrayPicture() {
+    return static_cast<HICON>(
+        ::LoadImageW(fw::Application::Current().Instance(), MAKEINTRESOURCEW(IDI_TRAY), IMAGE_ICON,
+                     ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+void ListenForTaskbarCreated(HWND window) {
+    fw::AllowMessageFromLowerIntegrity(window, TaskbarCreatedMessage());
 }

@@ -10,3 +10,13 @@ constexpr UINT WM_TRAYNOTIFY = WM_USER + 1; // the icon's mouse notifications
 // copy. Returns the shell's success flag.
 BOOL AddTrayIcon(HWND window, UINT id, HICON icon, const char* tip);
 void RemoveTrayIcon(HWND window, UINT id);
+
+// The program's tray picture at the small-icon size the notification area shows; null when
+// it cannot be loaded.
+HICON LoadTrayPicture();
+
+// The message by which the shell announces a new notification area (after the shell
+// restarted, say): every icon has to be added again.
+UINT TaskbarCreatedMessage();
+// Lets the shell's announcement reach window also when this program runs elevated.
+void ListenForTaskbarCreated(HWND window);

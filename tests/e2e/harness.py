@@ -399,6 +399,15 @@ class WineProcess:
         except OSError:
             return ""
 
+    def cpu_seconds(self):
+        """The user and system CPU time the program has used so far, all its threads."""
+        name = Path(str(self.args[0]).replace("\\", "/")).name.lower()
+        assert name in _cmdline_of(self.pid).replace("\\", "/").lower(), \
+            f"process {self.pid} is not {name}: {_cmdline_of(self.pid)!r}"
+        with open(f"/proc/{self.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def kill(self):
         if self.proc.poll() is None:
             self.proc.kill()

@@ -47,7 +47,14 @@ def test_bad_settings_leave_a_usable_program(s):
         written = s.settings_path.read_bytes()
         s.desktop.mouse_move(*CENTRE)
         proc = s.start()
-        s.wait_tray_icon()
+        if size == "screen":
+            # The loupe stands over the whole screen, the tray icon too.
+            harness.poll(lambda: any(w.x <= 0 and w.y <= 0 and w.x + w.width >= harness.SCREEN_SIZE[0]
+                                     and w.y + w.height >= harness.SCREEN_SIZE[1]
+                                     for w in s.desktop.find_windows("oculane.exe")),
+                         20, "the loupe over the whole screen")
+        else:
+            s.wait_tray_icon()
         stays(proc.running, 1.5, "the program running after its start")
 
         if size == "screen":

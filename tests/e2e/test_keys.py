@@ -44,6 +44,16 @@ def test_escape_ends_the_program_and_removes_the_tray_icon(s):
     assert s.settings_path.read_bytes() == settings, "the settings file was written"
 
 
+def test_escape_in_another_program_leaves_the_loupe_alone(s):
+    # With equal show and hide keys, any show-key request from the hook would hide the loupe.
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, ShowKey=72, HideKey=72), at=(512, 400),
+                                size=SIZE)
+    s.assert_steady(loupe)
+    s.hotkey("Escape")
+    s.assert_steady(loupe, 1.5)
+    assert proc.running()
+
+
 def test_keys_typed_into_another_program_still_reach_it(s):
     # The loupe in the bottom-right corner, clear of the editor that opens at the top left.
     proc, loupe = s.start_loupe(settings=RECTANGLE, at=(874, 618), size=SIZE)

@@ -36,6 +36,33 @@ TEST(Drag, HalfPixelCentresTruncateTowardZero) {
     EXPECT_EQ(DragTo({-100, 0}, {151, 100}, 201, 200), (Point{-49, 0}));
 }
 
+TEST(Capture, OnlyThePartOnTheScreen) {
+    struct Case {
+        const char* Name;
+        Rect Loupe;
+        Rect Part;
+    };
+    const Rect screen{0, 0, 1024, 768};
+    const Case cases[] = {
+        {"inside", {412, 284, 612, 484}, {412, 284, 612, 484}},
+        {"touching the corner", {0, 0, 200, 200}, {0, 0, 200, 200}},
+        {"beyond the left edge", {-95, 284, 105, 484}, {0, 284, 105, 484}},
+        {"beyond the right edge", {918, 284, 1118, 484}, {918, 284, 1024, 484}},
+        {"beyond the top edge", {412, -95, 612, 105}, {412, 0, 612, 105}},
+        {"beyond the bottom edge", {412, 662, 612, 862}, {412, 662, 612, 768}},
+        {"beyond a corner", {918, 662, 1118, 862}, {918, 662, 1024, 768}},
+        {"larger than the screen", {-500, -500, 2000, 2000}, {0, 0, 1024, 768}},
+        {"wholly beyond", {1024, 0, 1224, 200}, {}},
+        {"empty", {500, 500, 500, 500}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScreenPart(c.Loupe, screen), c.Part) << c.Name;
+    }
+    // A screen that does not start at (0, 0): monitors left of and above the main one.
+    EXPECT_EQ(ScreenPart({-2000, -300, -1800, -100}, {-1920, -200, 1024, 768}),
+              (Rect{-1920, -200, -1800, -100}));
+}
+
 TEST(KeyDown, ShowOnlyWhenRequestedHideOtherwise) {
     EXPECT_EQ(DecideKeyDown('M', 'M', 'H', true), KeyAction::Show);
     EXPECT_EQ(DecideKeyDown('M', 'M', 'H', false), KeyAction::None);

@@ -39,9 +39,12 @@ TEST(HotKeys, DecisionForOneKeyEvent) {
         {"code 0 matches nothing", 0, AltDownFlag, 0, 0, false, {}},
         {"negative codes match nothing", 0xFFFFFFC8u, AltDownFlag, -56, -56, false, {}},
         {"a function key from the settings file", 0x71, AltDownFlag, 0x71, 'H', true, {0x71}},
-        // Esc, pressed or released, with or without ALT, asks for a plain show-key press.
-        {"Esc pressed", 27, 0, 'M', 'H', false, {'M'}},
-        {"Esc released with ALT", 27, AltDownFlag | Up, 'M', 'H', false, {'M'}},
+        // Esc in other programs is theirs: pressed or released, with or without ALT, it
+        // posts nothing, also when it would otherwise hide a loupe whose keys are equal.
+        {"Esc pressed", 27, 0, 'M', 'H', false, {}},
+        {"Esc pressed with ALT", 27, AltDownFlag, 'M', 'H', false, {}},
+        {"Esc released with ALT", 27, AltDownFlag | Up, 'M', 'H', false, {}},
+        {"Esc with show key equal to hide key", 27, 0, 'K', 'K', false, {}},
     };
     for (const Case& c : cases) {
         const HotKeyDecision d = DecideHotKey(c.VkCode, c.Flags, c.ShowKey, c.HideKey);
