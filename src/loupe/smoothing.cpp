@@ -1,5 +1,8 @@
 #include "loupe/smoothing.h"
 
+#include "loupe/cpu_features.h"
+#include "loupe/smoothing_passes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,11 +13,7 @@
 namespace smoothing {
 namespace {
 
-// floor(x * M / 2^19) equals x / 9 for x <= 9 * 255 and x / 25 for x <= 25 * 255; the
-// unit tests check the vector path against the literal definition on random pictures.
-constexpr uint16_t DivideBy9Multiplier = 58255;
-constexpr uint16_t DivideBy25Multiplier = 20972;
-constexpr int DivideShift = 3; // on top of the 16 bits that a high multiply drops
+using namespace passes;
 
 // A box of side 2R + 1. Sums run in 16-bit lanes: 25 * 255 fits easily.
 template <int R>
@@ -109,18 +108,9 @@ void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) 
 // A separable box: running column sums over the rows of the window, then the taps along
 // each row. Same result as summing every tap, since all sums are exact integers.
 template <int R>
-void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void BoxSse2(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes, int32_t cy,
+             uint16_t* columns) {
     using B = Box<R>;
-    if (cx < B::Taps || cy < B::Taps) {
-        return;
-    }
-    const size_t stride = Stride(cx);
-    const size_t rowBytes = 3 * static_cast<size_t>(cx);
-    if (scratch.size() < rowBytes) {
-        scratch.resize(rowBytes);
-    }
-    uint16_t* columns = scratch.data();
-
     std::fill(columns, columns + rowBytes, uint16_t{0});
     for (int j = 0; j < B::Taps - 1; ++j) {
         AccumulateRows(columns, src + j * stride, nullptr, rowBytes);
@@ -133,6 +123,54 @@ void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch
     }
 }
 
+#if defined(OCULANE_AVX2_PATH)
+constexpr bool BuiltWithAvx2 = true;
+#else
+constexpr bool BuiltWithAvx2 = false;
+#endif
+
+// Asked once: the answer cannot change while the program runs.
+bool HasAvx2() {
+    static const bool has = BuiltWithAvx2 && ProcessorHasAvx2();
+    return has;
+}
+
+// Checks the sizes, sizes the column sums and runs the pass; rows too narrow for a wide
+// pass take the SSE2 one.
+template <int R>
+void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
+               BoxPass wide) {
+    using B = Box<R>;
+    if (cx < B::Taps || cy < B::Taps) {
+        return;
+    }
+    const size_t stride = Stride(cx);
+    const size_t rowBytes = 3 * static_cast<size_t>(cx);
+    if (scratch.size() < rowBytes) {
+        scratch.resize(rowBytes);
+    }
+    const bool useWide = wide && rowBytes - 2 * B::Reach >= MinAvx2Bytes;
+    (useWide ? wide : BoxSse2<R>)(src, dst, stride, rowBytes, cy, scratch.data());
+}
+
+void SimpleOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<1>(src, dst, cx, cy, scratch, nullptr);
+}
+
+void ComplexOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<2>(src, dst, cx, cy, scratch, nullptr);
+}
+
+#if defined(OCULANE_AVX2_PATH)
+void SimpleOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<1>(src, dst, cx, cy, scratch, SimpleAvx2);
+}
+
+void ComplexOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<2>(src, dst, cx, cy, scratch, ComplexAvx2);
+}
+#endif
+
 } // namespace
 
 void SmoothNone(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch&) {
@@ -142,11 +180,13 @@ void SmoothNone(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratc
 }
 
 void SmoothSimple(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch);
+    static const SmoothRoutine routine = BoxOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 1);
+    routine(src, dst, cx, cy, scratch);
 }
 
 void SmoothComplex(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch);
+    static const SmoothRoutine routine = BoxOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 2);
+    routine(src, dst, cx, cy, scratch);
 }
 
 SmoothRoutine ChooseSmoothing(int32_t antiAlias) {
@@ -158,6 +198,28 @@ SmoothRoutine ChooseSmoothing(int32_t antiAlias) {
     default:
         return SmoothNone;
     }
+}
+
+bool PathAvailable(Path path) {
+    return path == Path::Sse2 || HasAvx2();
+}
+
+SmoothRoutine BoxOn(Path path, int radius) {
+    if (radius != 1 && radius != 2) {
+        return nullptr;
+    }
+    switch (path) {
+    case Path::Sse2:
+        return radius == 1 ? SimpleOnSse2 : ComplexOnSse2;
+    case Path::Avx2:
+#if defined(OCULANE_AVX2_PATH)
+        if (HasAvx2()) {
+            return radius == 1 ? SimpleOnAvx2 : ComplexOnAvx2;
+        }
+#endif
+        return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace smoothing
