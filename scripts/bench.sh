@@ -14,7 +14,8 @@ build/bench/bench/smoothing_bench --benchmark_min_time=0.5 --benchmark_repetitio
 python3 - build/bench/result.json <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-t = {r["run_name"]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
+# CPU time: steadier than wall time when other processes share the machine.
+t = {r["run_name"]: r["cpu_time"] for r in runs if r.get("aggregate_name") == "median"}
 for side in (200, 500):
     g = lambda name: t[f"{name}/{side}"]
     print(f"{side} x {side}: SmoothComplex is {g('ComplexReference') / g('SmoothComplex'):.1f}x faster "

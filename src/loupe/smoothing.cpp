@@ -105,24 +105,6 @@ void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) 
     }
 }
 
-// A separable box: running column sums over the rows of the window, then the taps along
-// each row. Same result as summing every tap, since all sums are exact integers.
-template <int R>
-void BoxSse2(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes, int32_t cy,
-             uint16_t* columns) {
-    using B = Box<R>;
-    std::fill(columns, columns + rowBytes, uint16_t{0});
-    for (int j = 0; j < B::Taps - 1; ++j) {
-        AccumulateRows(columns, src + j * stride, nullptr, rowBytes);
-    }
-    for (int32_t y = R; y < cy - R; ++y) {
-        const uint8_t* entering = src + (y + R) * stride;
-        const uint8_t* leaving = y > R ? src + (y - R - 1) * stride : nullptr;
-        AccumulateRows(columns, entering, leaving, rowBytes);
-        WriteRow<R>(columns, dst + y * stride, B::Reach, rowBytes - B::Reach);
-    }
-}
-
 #if defined(OCULANE_AVX2_PATH)
 constexpr bool BuiltWithAvx2 = true;
 #else
@@ -135,11 +117,12 @@ bool HasAvx2() {
     return has;
 }
 
-// Checks the sizes, sizes the column sums and runs the pass; rows too narrow for a wide
-// pass take the SSE2 one.
+// A separable box: running column sums over the rows of the window, then the taps along
+// each row. Same result as summing every tap, since all sums are exact integers. The row
+// kernels come from one instruction set; rows too narrow for the AVX2 ones take SSE2's.
 template <int R>
 void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
-               BoxPass wide) {
+               AccumulateKernel accumulate, WriteKernel write) {
     using B = Box<R>;
     if (cx < B::Taps || cy < B::Taps) {
         return;
@@ -149,25 +132,38 @@ void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch
     if (scratch.size() < rowBytes) {
         scratch.resize(rowBytes);
     }
-    const bool useWide = wide && rowBytes - 2 * B::Reach >= MinAvx2Bytes;
-    (useWide ? wide : BoxSse2<R>)(src, dst, stride, rowBytes, cy, scratch.data());
+    if (rowBytes - 2 * B::Reach < MinAvx2Bytes) {
+        accumulate = AccumulateRows;
+        write = WriteRow<R>;
+    }
+    uint16_t* columns = scratch.data();
+    std::fill(columns, columns + rowBytes, uint16_t{0});
+    for (int j = 0; j < B::Taps - 1; ++j) {
+        accumulate(columns, src + j * stride, nullptr, rowBytes);
+    }
+    for (int32_t y = R; y < cy - R; ++y) {
+        const uint8_t* entering = src + (y + R) * stride;
+        const uint8_t* leaving = y > R ? src + (y - R - 1) * stride : nullptr;
+        accumulate(columns, entering, leaving, rowBytes);
+        write(columns, dst + y * stride, B::Reach, rowBytes - B::Reach);
+    }
 }
 
 void SimpleOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch, nullptr);
+    SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<1>);
 }
 
 void ComplexOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch, nullptr);
+    SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<2>);
 }
 
 #if defined(OCULANE_AVX2_PATH)
 void SimpleOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch, SimpleAvx2);
+    SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteSimpleAvx2);
 }
 
 void ComplexOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch, ComplexAvx2);
+    SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteComplexAvx2);
 }
 #endif
 

@@ -1,10 +1,9 @@
-// The box filters for AVX2, twice the width of the SSE2 loops. This file alone is compiled
-// with -mavx2, and the program calls it only after asking the processor, so it may hold
-// nothing that the rest of the program could share: no templates or inline functions from
-// headers, whose one kept copy might then be this one.
+// The row kernels of the box filters for AVX2, twice the width of the SSE2 ones. This file
+// alone is compiled with -mavx2, and the program calls it only after asking the processor,
+// so it may hold nothing that the rest of the program could share: no templates or inline
+// functions from headers, whose one kept copy might then be this one.
 #include "loupe/smoothing_passes.h"
 
-#include <cstring>
 #include <immintrin.h>
 
 namespace smoothing::passes {
@@ -29,22 +28,6 @@ struct Box {
 
 __m256i Widen(const uint8_t* p) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
-
-// columns[b] += add[b] - sub[b] for the bytes [0, n); with sub null, only the addition.
-void AccumulateRows(uint16_t* columns, const uint8_t* add, const uint8_t* sub, size_t n) {
-    size_t b = 0;
-    for (; b + 16 <= n; b += 16) {
-        __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + b));
-        c = _mm256_add_epi16(c, Widen(add + b));
-        if (sub) {
-            c = _mm256_sub_epi16(c, Widen(sub + b));
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns + b), c);
-    }
-    for (; b < n; ++b) {
-        columns[b] = static_cast<uint16_t>(columns[b] + add[b] - (sub ? sub[b] : 0));
-    }
 }
 
 // Sixteen sums of the taps along the row, for the bytes [at, at + 16).
@@ -79,32 +62,29 @@ void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) 
     }
 }
 
-template <int R>
-void RunBox(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes, int32_t cy,
-            uint16_t* columns) {
-    using B = Box<R>;
-    std::memset(columns, 0, rowBytes * sizeof(uint16_t));
-    for (int j = 0; j < B::Taps - 1; ++j) {
-        AccumulateRows(columns, src + j * stride, nullptr, rowBytes);
-    }
-    for (int32_t y = R; y < cy - R; ++y) {
-        const uint8_t* entering = src + (y + R) * stride;
-        const uint8_t* leaving = y > R ? src + (y - R - 1) * stride : nullptr;
-        AccumulateRows(columns, entering, leaving, rowBytes);
-        WriteRow<R>(columns, dst + y * stride, B::Reach, rowBytes - B::Reach);
-    }
-}
-
 } // namespace
 
-void SimpleAvx2(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes, int32_t cy,
-                uint16_t* columns) {
-    RunBox<1>(src, dst, stride, rowBytes, cy, columns);
+void AccumulateAvx2(uint16_t* columns, const uint8_t* add, const uint8_t* sub, size_t n) {
+    size_t b = 0;
+    for (; b + 16 <= n; b += 16) {
+        __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + b));
+        c = _mm256_add_epi16(c, Widen(add + b));
+        if (sub) {
+            c = _mm256_sub_epi16(c, Widen(sub + b));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns + b), c);
+    }
+    for (; b < n; ++b) {
+        columns[b] = static_cast<uint16_t>(columns[b] + add[b] - (sub ? sub[b] : 0));
+    }
 }
 
-void ComplexAvx2(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes, int32_t cy,
-                 uint16_t* columns) {
-    RunBox<2>(src, dst, stride, rowBytes, cy, columns);
+void WriteSimpleAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last) {
+    WriteRow<1>(columns, out, first, last);
+}
+
+void WriteComplexAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last) {
+    WriteRow<2>(columns, out, first, last);
 }
 
 } // namespace smoothing::passes

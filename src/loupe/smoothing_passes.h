@@ -1,5 +1,4 @@
-// The row loops of the box filters, one per instruction set. SmoothSimple and
-// SmoothComplex check the sizes, size the column sums and hand over to one of these.
+// The row kernels of the box filters, one set per instruction set.
 #pragma once
 
 #include <cstddef>
@@ -13,17 +12,18 @@ constexpr uint16_t DivideBy9Multiplier = 58255;
 constexpr uint16_t DivideBy25Multiplier = 20972;
 constexpr int DivideShift = 3; // on top of the 16 bits that a high multiply drops
 
-// Filters the picture of cy rows of rowBytes pixel bytes (stride bytes apart) from src into
-// dst; columns has room for rowBytes sums. The picture is at least as large as the box.
-using BoxPass = void (*)(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes,
-                         int32_t cy, uint16_t* columns);
+// columns[b] += add[b] - sub[b] for the bytes [0, n); with sub null, only the addition.
+using AccumulateKernel = void (*)(uint16_t* columns, const uint8_t* add, const uint8_t* sub,
+                                  size_t n);
+// Writes the bytes [first, last) of one destination row from the column sums, which hold
+// the sums down the window for every byte of the row.
+using WriteKernel = void (*)(const uint16_t* columns, uint8_t* out, size_t first, size_t last);
 
 // Compiled for AVX2 in a translation unit of their own: call only where ProcessorHasAvx2().
-// They need rows of at least MinAvx2Bytes output bytes (the row less the two borders).
-void SimpleAvx2(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes, int32_t cy,
-                uint16_t* columns);
-void ComplexAvx2(const uint8_t* src, uint8_t* dst, size_t stride, size_t rowBytes, int32_t cy,
-                 uint16_t* columns);
+// The write kernels need a span of at least MinAvx2Bytes.
+void AccumulateAvx2(uint16_t* columns, const uint8_t* add, const uint8_t* sub, size_t n);
+void WriteSimpleAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last);
+void WriteComplexAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last);
 constexpr size_t MinAvx2Bytes = 32;
 
 } // namespace smoothing::passes
