@@ -29,7 +29,7 @@ for side in (200, 500):
 PY
 
 cmake -S . -B build/bench-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DOCULANE_TESTS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DOCULANE_TESTS=OFF --no-warn-unused-cli >/dev/null
 cmake --build build/bench-win64 --target frame_bench -j"$jobs" >/dev/null
 
 # A fresh Wine prefix, and a virtual display when there is none: the benchmark's surfaces
