@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,15 +25,19 @@ struct Buffers {
     }
 };
 
-template <void (*Routine)(const uint8_t*, uint8_t*, int32_t, int32_t, Scratch&)>
-void Fast(benchmark::State& state) {
+void Time(benchmark::State& state, SmoothRoutine routine) {
     const int side = static_cast<int>(state.range(0));
     Buffers b(side);
     for (auto _ : state) {
-        Routine(b.Src.data(), b.Dst.data(), side, side, b.Work);
+        routine(b.Src.data(), b.Dst.data(), side, side, b.Work);
         benchmark::DoNotOptimize(b.Dst.data());
         benchmark::ClobberMemory();
     }
+}
+
+template <SmoothRoutine Routine>
+void Fast(benchmark::State& state) {
+    Time(state, Routine);
 }
 
 template <void (*Routine)(const uint8_t*, uint8_t*, int, int)>
@@ -54,4 +59,25 @@ BENCHMARK(Fast<SmoothComplex>)->Name("SmoothComplex")->Arg(200)->Arg(500);
 BENCHMARK(Reference<SmoothSimpleReference>)->Name("SimpleReference")->Arg(200)->Arg(500);
 BENCHMARK(Reference<SmoothComplexReference>)->Name("ComplexReference")->Arg(200)->Arg(500);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const struct {
+        const char* Name;
+        Path On;
+    } paths[] = {{"Sse2", Path::Sse2}, {"Avx2", Path::Avx2}};
+    // Each instruction-set path on its own, where this processor has it.
+    for (const auto& path : paths) {
+        if (!PathAvailable(path.On)) {
+            continue;
+        }
+        for (int radius : {1, 2}) {
+            const std::string name = std::string(radius == 1 ? "Simple" : "Complex") + path.Name;
+            benchmark::RegisterBenchmark(name.c_str(), Time, BoxOn(path.On, radius))
+                ->Arg(200)
+                ->Arg(500);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

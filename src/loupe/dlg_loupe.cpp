@@ -28,15 +28,6 @@ HINSTANCE Instance() {
     return fw::Application::Current().Instance();
 }
 
-const POINT* ToPoints(const HeartOutline& outline) {
-    static_assert(sizeof(Point) == sizeof(POINT) && alignof(Point) == alignof(POINT));
-    return reinterpret_cast<const POINT*>(outline.data());
-}
-
-fw::Region HeartRegion(const HeartOutline& outline) {
-    return fw::Region(::CreatePolygonRgn(ToPoints(outline), HeartPointCount, WINDING));
-}
-
 Point CursorPosition() {
     POINT p{};
     ::GetCursorPos(&p);
@@ -74,10 +65,7 @@ DlgLoupe::DlgLoupe() : Dialog(IDD_LOUPE) {
 }
 
 DlgLoupe::~DlgLoupe() {
-    StretchSurface.Destroy();
-    SmoothSurface.Destroy();
-    StretchBits = SmoothBits = nullptr;
-    CaptureSurface.Destroy();
+    Canvas.ReleaseSurfaces();
     ScreenDC.Reset();
     RemoveTrayIcon(LoupeHwnd, TRAY_ICON_ID);
     RemoveHotKeyHook();
@@ -110,15 +98,14 @@ BOOL DlgLoupe::OnInitDialog() {
 
     HWND desktop = ::GetDesktopWindow();
     ScreenDC = fw::WindowDc(desktop, ::GetWindowDC(desktop));
-    StretchSurface.Create(nullptr);
-    SmoothSurface.Create(nullptr);
+    Canvas.CreatePixelSurfaces();
     MakePixelBuffers();
 
     Park(window);
     MakeWindowRegion();
 
     ReferenceDC = fw::WindowDc(desktop, ::GetDC(desktop));
-    CaptureSurface.Create(ReferenceDC.Get());
+    Canvas.CreateCaptureSurface(ReferenceDC.Get());
     MakeCaptureBitmap();
 
     // The tray shows a small icon: load the picture made for that size.
@@ -136,9 +123,7 @@ BOOL DlgLoupe::OnInitDialog() {
     MarkLoupeWindow(window);
     InstallHotKeyHook();
 
-    EdgeBrush.Reset(::CreateSolidBrush(RGB(0, 0, 0)));
-    PlainInnerBrush.Reset(::CreateSolidBrush(RGB(0, 0, 0)));
-    EnlargedInnerBrush.Reset(::CreateSolidBrush(RGB(255, 255, 255)));
+    Canvas.CreateBrushes();
 
     StartHidden = false;
     CheckHideSwitch(*this);
@@ -342,50 +327,15 @@ void DlgLoupe::ComputeGeometry(Point cursor) {
 }
 
 void DlgLoupe::MakeFrameRegions() {
-    auto ellipse = [](const Rect& r) {
-        return fw::Region(::CreateEllipticRgn(r.Left, r.Top, r.Right, r.Bottom));
-    };
-    OuterEllipseRgn = ellipse(Geometry.OuterRect);
-    InnerEllipseRgn = ellipse(Geometry.InnerRect);
-    SourceEllipseRgn = ellipse(Geometry.SourceRect);
-    SourceInnerEllipseRgn = ellipse(Geometry.SourceInnerRect);
+    Canvas.MakeFrameRegions(Geometry);
 }
 
-// Two 24-bit top-down buffers of the loupe's size. When they cannot be made (or are not
-// worth making) the enlarged view goes without them.
 void DlgLoupe::MakePixelBuffers() {
-    DibInfo.bmiHeader = {};
-    DibInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    DibInfo.bmiHeader.biWidth = Geometry.LoupeCx;
-    DibInfo.bmiHeader.biHeight = -Geometry.LoupeCy;
-    DibInfo.bmiHeader.biPlanes = 1;
-    DibInfo.bmiHeader.biBitCount = 24;
-    DibInfo.bmiHeader.biCompression = BI_RGB;
-
-    auto make = [this](fw::MemorySurface& surface, uint8_t*& bits) {
-        void* pixels = nullptr;
-        fw::Bitmap dib;
-        if (surface.Get() && SurfacesFit(Geometry.LoupeCx, Geometry.LoupeCy)) {
-            dib.Reset(
-                ::CreateDIBSection(surface.Get(), &DibInfo, DIB_RGB_COLORS, &pixels, nullptr, 0));
-        }
-        bits = dib ? static_cast<uint8_t*>(pixels) : nullptr;
-        surface.Replace(std::move(dib));
-    };
-    make(StretchSurface, StretchBits);
-    make(SmoothSurface, SmoothBits);
-    if (!StretchBits || !SmoothBits) {
-        StretchBits = SmoothBits = nullptr;
-    }
+    Canvas.MakePixelBuffers(Geometry);
 }
 
 void DlgLoupe::MakeCaptureBitmap() {
-    fw::Bitmap bitmap;
-    if (SurfacesFit(Geometry.LoupeCx + 1, Geometry.LoupeCy + 1)) {
-        bitmap.Reset(::CreateCompatibleBitmap(ReferenceDC.Get(), Geometry.LoupeCx + 1,
-                                              Geometry.LoupeCy + 1));
-    }
-    CaptureSurface.Replace(std::move(bitmap));
+    Canvas.MakeCaptureBitmap(ReferenceDC.Get(), Geometry);
 }
 
 void DlgLoupe::MakeWindowRegion() {
@@ -420,7 +370,7 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     // dispatches nothing.
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     ::SetFocus(window);
-    HDC capture = CaptureSurface.Get();
+    HDC capture = Canvas.Capture();
     ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     // Hidden at this moment, so the loupe never captures itself.
     CaptureScreen(capture, ScreenDC.Get(), g);
@@ -435,63 +385,13 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     }
 }
 
-// The screen as it is, with a two-pixel black mark around the area that would be enlarged.
 void DlgLoupe::PaintPlainView() {
-    const LoupeGeometry& g = Geometry;
-    DrawFrames(g.SourceRect, g.SourceInnerRect, SourceEllipseRgn.Get(), SourceInnerEllipseRgn.Get(),
-               PlainInnerBrush.Get(), g.SourceHeartPoints, 2);
+    Canvas.DrawPlainMark(Geometry, Settings.Loupe_Form);
 }
 
-// Two one-pixel lines, black outside and innerBrush inside, along a rectangle or an ellipse
-// by the loupe's shape; the heart gets a single black line of heartWidth pixels.
-void DlgLoupe::DrawFrames(const Rect& outer, const Rect& inner, HRGN outerEllipse,
-                          HRGN innerEllipse, HBRUSH innerBrush, const HeartOutline& heart,
-                          int heartWidth) {
-    HDC capture = CaptureSurface.Get();
-    switch (Settings.Loupe_Form) {
-    case 1:
-        ::FrameRgn(capture, outerEllipse, EdgeBrush.Get(), 1, 1);
-        ::FrameRgn(capture, innerEllipse, innerBrush, 1, 1);
-        break;
-    case 2: {
-        const fw::Region outline = HeartRegion(heart);
-        ::FrameRgn(capture, outline.Get(), EdgeBrush.Get(), heartWidth, heartWidth);
-        break;
-    }
-    default: {
-        const RECT outerRect = fw::ToRECT(outer);
-        const RECT innerRect = fw::ToRECT(inner);
-        ::FrameRect(capture, &outerRect, EdgeBrush.Get());
-        ::FrameRect(capture, &innerRect, innerBrush);
-        break;
-    }
-    }
-}
-
-// The centre stretched over the whole loupe, smoothed, framed, labelled and blended.
 void DlgLoupe::PaintEnlargedView(HDC paintDc) {
-    const LoupeGeometry& g = Geometry;
-    HDC capture = CaptureSurface.Get();
-    if (StretchBits && SmoothBits) {
-        ::StretchBlt(StretchSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, capture,
-                     Trunc(g.LoupeCx * 0.5 - g.SourceCx * 0.5),
-                     Trunc(g.LoupeCy * 0.5 - g.SourceCy * 0.5), g.SourceCx, g.SourceCy, SRCCOPY);
-        ::GdiFlush(); // the smoothing reads the pixels directly
-        SmoothProc(StretchBits, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
-        ::BitBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, SmoothSurface.Get(), 0, 0, SRCCOPY);
-    }
-
-    DrawFrames(g.OuterRect, g.InnerRect, OuterEllipseRgn.Get(), InnerEllipseRgn.Get(),
-               EnlargedInnerBrush.Get(), g.HeartFramePoints, 1);
-    // The label uses the memory DC's defaults: black pen, white brush, system font.
-    if (const auto label = LabelBoxFor(Settings.Loupe_Form, g.LoupeCx)) {
-        ::RoundRect(capture, label->Box.Left, label->Box.Top, label->Box.Right, label->Box.Bottom,
-                    4, 4);
-        ::TextOutW(capture, label->Origin.X, label->Origin.Y, fw::Wide(ZoomLabelText.c_str()),
-                   static_cast<int>(ZoomLabelText.size()));
-    }
-    ::AlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, g.LoupeCx, g.LoupeCy,
-                 LoupeBlend);
+    Canvas.PaintEnlarged(paintDc, Geometry, Settings.Loupe_Form, SmoothProc, ZoomLabelText,
+                         LoupeBlend);
 }
 
 void DlgLoupe::ShowTrayMenu() {

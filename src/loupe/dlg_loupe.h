@@ -6,6 +6,7 @@
 #include "framework/dialog.h"
 #include "framework/handles.h"
 #include "loupe/geometry.h"
+#include "loupe/loupe_canvas.h"
 #include "loupe/smoothing.h"
 
 #include <cstdint>
@@ -51,8 +52,6 @@ private:
     void PaintLoupe(HDC paintDc);
     void PaintPlainView();
     void PaintEnlargedView(HDC paintDc);
-    void DrawFrames(const Rect& outer, const Rect& inner, HRGN outerEllipse, HRGN innerEllipse,
-                    HBRUSH innerBrush, const HeartOutline& heart, int heartWidth);
 
     void ComputeGeometry(Point cursor);
     void MakeFrameRegions();
@@ -62,7 +61,6 @@ private:
     void SetCursors(HCURSOR cursor);
 
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
-    smoothing::Scratch SmoothScratch;
     HICON AppIcon = nullptr;        // shared resource icon: not destroyed
     HICON TrayIconHandle = nullptr; // given to the tray, which releases it
     std::string TrayTip;            // the tray icon's tip as added at start
@@ -72,24 +70,9 @@ private:
     int32_t Enlarging = 0;
     std::u16string ZoomLabelText;
 
-    fw::Region OuterEllipseRgn;
-    fw::Region InnerEllipseRgn;
-    fw::Region SourceEllipseRgn;
-    fw::Region SourceInnerEllipseRgn;
-
-    fw::Brush EdgeBrush;
-    fw::Brush PlainInnerBrush;
-    fw::Brush EnlargedInnerBrush;
-
-    fw::WindowDc ReferenceDC;         // the model for the capture surface
-    fw::WindowDc ScreenDC;            // the source of the capture
-    fw::MemorySurface CaptureSurface; // receives the capture and the whole composition
-
-    BITMAPINFO DibInfo{};
-    fw::MemorySurface StretchSurface; // the stretched picture, input of the smoothing
-    fw::MemorySurface SmoothSurface;  // the smoothed picture
-    uint8_t* StretchBits = nullptr;
-    uint8_t* SmoothBits = nullptr;
+    fw::WindowDc ReferenceDC; // the model for the capture surface
+    fw::WindowDc ScreenDC;    // the source of the capture
+    LoupeCanvas Canvas;       // the drawing objects and the composition of both views
 
     BLENDFUNCTION LoupeBlend{AC_SRC_OVER, 0, 255, 0};
 };

@@ -1,5 +1,8 @@
 #include "loupe/smoothing.h"
 
+#include "loupe/cpu_features.h"
+#include "loupe/smoothing_passes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,11 +13,7 @@
 namespace smoothing {
 namespace {
 
-// floor(x * M / 2^19) equals x / 9 for x <= 9 * 255 and x / 25 for x <= 25 * 255; the
-// unit tests check the vector path against the literal definition on random pictures.
-constexpr uint16_t DivideBy9Multiplier = 58255;
-constexpr uint16_t DivideBy25Multiplier = 20972;
-constexpr int DivideShift = 3; // on top of the 16 bits that a high multiply drops
+using namespace passes;
 
 // A box of side 2R + 1. Sums run in 16-bit lanes: 25 * 255 fits easily.
 template <int R>
@@ -106,10 +105,24 @@ void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) 
     }
 }
 
+#if defined(OCULANE_AVX2_PATH)
+constexpr bool BuiltWithAvx2 = true;
+#else
+constexpr bool BuiltWithAvx2 = false;
+#endif
+
+// Asked once: the answer cannot change while the program runs.
+bool HasAvx2() {
+    static const bool has = BuiltWithAvx2 && ProcessorHasAvx2();
+    return has;
+}
+
 // A separable box: running column sums over the rows of the window, then the taps along
-// each row. Same result as summing every tap, since all sums are exact integers.
+// each row. Same result as summing every tap, since all sums are exact integers. The row
+// kernels come from one instruction set; rows too narrow for the AVX2 ones take SSE2's.
 template <int R>
-void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
+               AccumulateKernel accumulate, WriteKernel write) {
     using B = Box<R>;
     if (cx < B::Taps || cy < B::Taps) {
         return;
@@ -119,19 +132,40 @@ void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch
     if (scratch.size() < rowBytes) {
         scratch.resize(rowBytes);
     }
+    if (rowBytes - 2 * B::Reach < MinAvx2Bytes) {
+        accumulate = AccumulateRows;
+        write = WriteRow<R>;
+    }
     uint16_t* columns = scratch.data();
-
     std::fill(columns, columns + rowBytes, uint16_t{0});
     for (int j = 0; j < B::Taps - 1; ++j) {
-        AccumulateRows(columns, src + j * stride, nullptr, rowBytes);
+        accumulate(columns, src + j * stride, nullptr, rowBytes);
     }
     for (int32_t y = R; y < cy - R; ++y) {
         const uint8_t* entering = src + (y + R) * stride;
         const uint8_t* leaving = y > R ? src + (y - R - 1) * stride : nullptr;
-        AccumulateRows(columns, entering, leaving, rowBytes);
-        WriteRow<R>(columns, dst + y * stride, B::Reach, rowBytes - B::Reach);
+        accumulate(columns, entering, leaving, rowBytes);
+        write(columns, dst + y * stride, B::Reach, rowBytes - B::Reach);
     }
 }
+
+void SimpleOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<1>);
+}
+
+void ComplexOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<2>);
+}
+
+#if defined(OCULANE_AVX2_PATH)
+void SimpleOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteSimpleAvx2);
+}
+
+void ComplexOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteComplexAvx2);
+}
+#endif
 
 } // namespace
 
@@ -142,11 +176,13 @@ void SmoothNone(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratc
 }
 
 void SmoothSimple(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch);
+    static const SmoothRoutine routine = BoxOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 1);
+    routine(src, dst, cx, cy, scratch);
 }
 
 void SmoothComplex(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch);
+    static const SmoothRoutine routine = BoxOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 2);
+    routine(src, dst, cx, cy, scratch);
 }
 
 SmoothRoutine ChooseSmoothing(int32_t antiAlias) {
@@ -158,6 +194,28 @@ SmoothRoutine ChooseSmoothing(int32_t antiAlias) {
     default:
         return SmoothNone;
     }
+}
+
+bool PathAvailable(Path path) {
+    return path == Path::Sse2 || HasAvx2();
+}
+
+SmoothRoutine BoxOn(Path path, int radius) {
+    if (radius != 1 && radius != 2) {
+        return nullptr;
+    }
+    switch (path) {
+    case Path::Sse2:
+        return radius == 1 ? SimpleOnSse2 : ComplexOnSse2;
+    case Path::Avx2:
+#if defined(OCULANE_AVX2_PATH)
+        if (HasAvx2()) {
+            return radius == 1 ? SimpleOnAvx2 : ComplexOnAvx2;
+        }
+#endif
+        return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace smoothing

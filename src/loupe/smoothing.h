@@ -31,6 +31,18 @@ using SmoothRoutine = void (*)(const uint8_t*, uint8_t*, int32_t, int32_t, Scrat
 // AntiAlias 1 is the 3 x 3 box, 2 the 5 x 5 box; every other value copies.
 SmoothRoutine ChooseSmoothing(int32_t antiAlias);
 
+// The instruction sets the box filters are written for. SSE2 is the baseline every build
+// runs (plain C++ where the compiler has no SSE2); SmoothSimple and SmoothComplex take the
+// AVX2 path where the processor and the system allow it. Both give the same bytes.
+enum class Path { Sse2, Avx2 };
+
+// Whether this build has the path and this processor can run it.
+bool PathAvailable(Path path);
+
+// The 3 x 3 (radius 1) or 5 x 5 (radius 2) box on one path, for tests and benchmarks;
+// null when the path is not available.
+SmoothRoutine BoxOn(Path path, int radius);
+
 // The single-precision weights of the box filters, widened to double.
 inline const double SimpleWeight = static_cast<double>(1.0f / 9.0f);
 inline const double ComplexWeight = static_cast<double>(0.04f);

@@ -1,3 +1,4 @@
+#include "loupe/cpu_features.h"
 #include "loupe/smoothing.h"
 #include "unit/smoothing_reference.h"
 
@@ -31,7 +32,8 @@ struct Size {
 
 std::vector<Size> EdgeSizes() {
     std::vector<Size> sizes;
-    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 13, 21};
+    // 13 to 16 wide: the narrowest rows the AVX2 loops take, and their tails.
+    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 13, 15, 16, 21};
     for (int cx : sides) {
         for (int cy : sides) {
             sizes.push_back({cx, cy});
@@ -44,7 +46,42 @@ std::vector<Size> EdgeSizes() {
     return sizes;
 }
 
+// The filters as the program calls them, and each instruction-set path on its own.
+struct Routines {
+    const char* Name;
+    SmoothRoutine Simple;
+    SmoothRoutine Complex;
+};
+
+Routines RoutinesOn(Path path, const char* name) {
+    return {name, BoxOn(path, 1), BoxOn(path, 2)};
+}
+
+class SmoothingPaths : public testing::TestWithParam<Routines> {
+protected:
+    void SetUp() override {
+        if (!GetParam().Simple || !GetParam().Complex) {
+            GTEST_SKIP() << GetParam().Name << " path: this processor or build lacks it";
+        }
+    }
+    void Simple(const uint8_t* src, uint8_t* dst, int cx, int cy) {
+        GetParam().Simple(src, dst, cx, cy, Work);
+    }
+    void Complex(const uint8_t* src, uint8_t* dst, int cx, int cy) {
+        GetParam().Complex(src, dst, cx, cy, Work);
+    }
+    Scratch Work;
+};
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(, SmoothingPaths,
+                         testing::Values(Routines{"Chosen", SmoothSimple, SmoothComplex},
+                                         RoutinesOn(Path::Sse2, "Sse2"),
+                                         RoutinesOn(Path::Avx2, "Avx2")),
+                         [](const testing::TestParamInfo<Routines>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST(SmoothingWeights, SimpleIsIntegerDivisionByNineForEveryReachableSum) {
     for (uint32_t s = 0; s <= 9 * 255; ++s) {
@@ -69,7 +106,7 @@ TEST(Smoothing, StrideIsTheFirstMultipleOfFourAtOrAboveThreeBytesAPixel) {
 
 // Byte for byte against the literal definition, borders and row padding included: the
 // destination starts as noise, and every byte the routine must not write has to survive.
-TEST(Smoothing, FastRoutinesMatchTheLiteralDefinitionOnRandomPictures) {
+TEST_P(SmoothingPaths, MatchTheLiteralDefinitionOnRandomPictures) {
     std::mt19937 rng(1234);
     Scratch scratch;
     for (Size size : EdgeSizes()) {
@@ -79,12 +116,12 @@ TEST(Smoothing, FastRoutinesMatchTheLiteralDefinitionOnRandomPictures) {
 
         Buffer expected = noise, actual = noise;
         SmoothSimpleReference(src.data(), expected.data(), size.Cx, size.Cy);
-        SmoothSimple(src.data(), actual.data(), size.Cx, size.Cy, scratch);
+        Simple(src.data(), actual.data(), size.Cx, size.Cy);
         ASSERT_EQ(actual, expected) << "3 x 3";
 
         expected = noise, actual = noise;
         SmoothComplexReference(src.data(), expected.data(), size.Cx, size.Cy);
-        SmoothComplex(src.data(), actual.data(), size.Cx, size.Cy, scratch);
+        Complex(src.data(), actual.data(), size.Cx, size.Cy);
         ASSERT_EQ(actual, expected) << "5 x 5";
 
         actual = noise;
@@ -94,33 +131,33 @@ TEST(Smoothing, FastRoutinesMatchTheLiteralDefinitionOnRandomPictures) {
 }
 
 // Saturated pictures reach the largest sums, where a wrong divisor shows first.
-TEST(Smoothing, UniformAreas) {
+TEST_P(SmoothingPaths, UniformAreas) {
     struct Case {
         uint8_t Value;
         uint8_t Simple;
         uint8_t Complex;
     };
     const Case cases[] = {{255, 255, 254}, {100, 100, 99}, {1, 1, 0}, {0, 0, 0}};
-    Scratch scratch;
     for (const Case& c : cases) {
         const int cx = 40, cy = 9;
         const Buffer src(Stride(cx) * cy, c.Value);
         Buffer simple(src.size()), complex(src.size());
-        SmoothSimple(src.data(), simple.data(), cx, cy, scratch);
-        SmoothComplex(src.data(), complex.data(), cx, cy, scratch);
-        EXPECT_EQ(At(simple, cx, 20, 4, 1), c.Simple) << int(c.Value);
-        EXPECT_EQ(At(complex, cx, 20, 4, 1), c.Complex) << int(c.Value);
+        Simple(src.data(), simple.data(), cx, cy);
+        Complex(src.data(), complex.data(), cx, cy);
+        for (int x : {2, 20, 37}) {
+            EXPECT_EQ(At(simple, cx, x, 4, 1), c.Simple) << int(c.Value) << " at " << x;
+            EXPECT_EQ(At(complex, cx, x, 4, 1), c.Complex) << int(c.Value) << " at " << x;
+        }
     }
 }
 
-TEST(Smoothing, OneBrightPixelSpreadsOverItsNeighbourhood) {
+TEST_P(SmoothingPaths, OneBrightPixelSpreadsOverItsNeighbourhood) {
     const int cx = 11, cy = 11;
     Buffer src(Stride(cx) * cy, 0);
     At(src, cx, 5, 5, 2) = 255;
     Buffer simple(src.size(), 0), complex(src.size(), 0);
-    Scratch scratch;
-    SmoothSimple(src.data(), simple.data(), cx, cy, scratch);
-    SmoothComplex(src.data(), complex.data(), cx, cy, scratch);
+    Simple(src.data(), simple.data(), cx, cy);
+    Complex(src.data(), complex.data(), cx, cy);
     for (int y = 0; y < cy; ++y) {
         for (int x = 0; x < cx; ++x) {
             const bool in3 = std::abs(x - 5) <= 1 && std::abs(y - 5) <= 1;
@@ -142,13 +179,44 @@ TEST(Smoothing, ChoiceByAntiAlias) {
 }
 
 // Sizes from a hand-edited settings file must leave the buffers alone.
-TEST(Smoothing, EmptyAndNegativeSizesWriteNothing) {
+TEST_P(SmoothingPaths, EmptyAndNegativeSizesWriteNothing) {
     Buffer src(64, 7), dst(64, 9);
     Scratch scratch;
     for (Size s : {Size{0, 0}, Size{-3, 5}, Size{5, -3}, Size{0, 8}, Size{8, 0}}) {
-        SmoothSimple(src.data(), dst.data(), s.Cx, s.Cy, scratch);
-        SmoothComplex(src.data(), dst.data(), s.Cx, s.Cy, scratch);
+        Simple(src.data(), dst.data(), s.Cx, s.Cy);
+        Complex(src.data(), dst.data(), s.Cx, s.Cy);
         SmoothNone(src.data(), dst.data(), s.Cx, s.Cy, scratch);
         EXPECT_EQ(dst, Buffer(64, 9));
+    }
+}
+
+TEST(Smoothing, PathsOnOffer) {
+    EXPECT_TRUE(PathAvailable(Path::Sse2));
+    EXPECT_EQ(PathAvailable(Path::Avx2), BoxOn(Path::Avx2, 2) != nullptr);
+    EXPECT_EQ(BoxOn(Path::Sse2, 3), nullptr);
+    EXPECT_EQ(BoxOn(Path::Sse2, 0), nullptr);
+}
+
+// AVX2 needs the processor's three bits and the system's consent in XCR0.
+TEST(CpuFeatures, Avx2NeedsTheProcessorAndTheSystem) {
+    constexpr uint32_t OsXsave = 1u << 27, Avx = 1u << 28, Avx2 = 1u << 5;
+    struct Case {
+        uint32_t Leaf1Ecx;
+        uint32_t Leaf7Ebx;
+        uint64_t Xcr0;
+        bool Usable;
+    };
+    const Case cases[] = {
+        {OsXsave | Avx, Avx2, 0x7, true},
+        {OsXsave | Avx | 1, Avx2 | 1, 0xE7, true}, // other bits do not matter
+        {OsXsave | Avx, Avx2, 0x3, false},         // system saves no AVX state
+        {OsXsave | Avx, Avx2, 0x5, false},         // nor SSE state
+        {Avx, Avx2, 0x7, false},                   // no XSAVE enabled by the system
+        {OsXsave, Avx2, 0x7, false},               // no AVX
+        {OsXsave | Avx, 0, 0x7, false},            // no AVX2
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Avx2Usable(c.Leaf1Ecx, c.Leaf7Ebx, c.Xcr0), c.Usable)
+            << std::hex << c.Leaf1Ecx << " " << c.Leaf7Ebx << " " << c.Xcr0;
     }
 }

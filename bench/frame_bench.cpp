@@ -1,0 +1,179 @@
+// Times the paint of the enlarged view, stage by stage, with the loupe's own drawing code on
+// off-screen surfaces, beside a plain 1:1 BitBlt of the same size. Windows program; run
+// under Wine by scripts/bench.sh. No Google Benchmark built for MinGW is at hand, so it
+// keeps its own clock: QueryPerformanceCounter around each stage of every frame, medians
+// over many frames.
+#include "app/settings.h"
+#include "loupe/behaviour.h"
+#include "loupe/loupe_canvas.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Seconds() {
+    static const double frequency = [] {
+        LARGE_INTEGER f{};
+        ::QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / frequency;
+}
+
+// One column of the table: the time of each frame, in microseconds.
+class Samples {
+public:
+    template <class Step>
+    void Time(Step&& step) {
+        const double start = Seconds();
+        step();
+        ::GdiFlush(); // queued drawing counts for the step that queued it
+        Values.push_back((Seconds() - start) * 1e6);
+    }
+    double Median() {
+        if (Values.empty()) {
+            return 0;
+        }
+        auto middle = Values.begin() + Values.size() / 2;
+        std::nth_element(Values.begin(), middle, Values.end());
+        return *middle;
+    }
+
+private:
+    std::vector<double> Values;
+};
+
+struct Case {
+    int Side;
+    float Zoom;
+    int AntiAlias;
+};
+
+// A screen-like picture: gradients with some noise, so no stage meets a uniform fast case.
+void DrawPicture(HDC dc, int side) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint32_t> pixels(static_cast<size_t>(side) * side);
+    uint32_t noise = 12345;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const uint32_t r = (x * 255 / side) ^ ((noise >> 16) & 0x1F);
+            const uint32_t g = (y * 255 / side) ^ ((noise >> 21) & 0x1F);
+            const uint32_t b = ((x + y) * 127 / side) & 0xFF;
+            pixels[static_cast<size_t>(y) * side + x] = (r << 16) | (g << 8) | b;
+        }
+    }
+    ::SetDIBitsToDevice(dc, 0, 0, side, side, 0, 0, 0, side, pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+struct Row {
+    Case With;
+    double Unit, Stretch, Smooth, SmoothSse2, Copy, Frames, Blend, Blend254, Total;
+};
+
+Row Measure(const Case& c, HDC screen, double minSeconds) {
+    const LoupeGeometry g = ComputeGeometry({c.Side, c.Side}, c.Side, c.Side, c.Zoom);
+    LoupeCanvas canvas;
+    canvas.CreatePixelSurfaces();
+    canvas.CreateCaptureSurface(screen);
+    canvas.CreateBrushes();
+    canvas.MakeFrameRegions(g);
+    canvas.MakePixelBuffers(g);
+    canvas.MakeCaptureBitmap(screen, g);
+
+    // Stands in for the screen beneath the loupe and for the window's paint DC.
+    fw::MemorySurface picture(screen), window(screen);
+    picture.Replace(fw::Bitmap(::CreateCompatibleBitmap(screen, c.Side, c.Side)));
+    window.Replace(fw::Bitmap(::CreateCompatibleBitmap(screen, c.Side, c.Side)));
+    DrawPicture(picture.Get(), c.Side);
+
+    const smoothing::SmoothRoutine smooth = smoothing::ChooseSmoothing(c.AntiAlias);
+    const smoothing::SmoothRoutine smoothSse2 =
+        c.AntiAlias == 1 || c.AntiAlias == 2 ? smoothing::BoxOn(smoothing::Path::Sse2, c.AntiAlias)
+                                             : smooth;
+    const std::u16string label = ZoomLabel(c.Zoom);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(SettingsRecord{}.Opacity), 0};
+    // 254 is what the options dialog stores for 100 percent: the real blend.
+    const BLENDFUNCTION blend254{AC_SRC_OVER, 0, 254, 0};
+    HDC capture = canvas.Capture();
+    const int side = c.Side;
+
+    Samples unit, stretch, smoothed, smoothedSse2, copy, frames, blended, blended254, total;
+    auto capturePicture = [&] {
+        ::BitBlt(capture, 0, 0, side, side, picture.Get(), 0, 0, SRCCOPY);
+    };
+    const double start = Seconds();
+    for (int frame = 0; frame < 2000; ++frame) {
+        if (frame >= 30 && Seconds() - start > minSeconds) {
+            break;
+        }
+        unit.Time(capturePicture); // the unit: the loupe's own capture copy, 1:1
+        stretch.Time([&] { canvas.StretchSource(g); });
+        smoothedSse2.Time([&] { canvas.Smooth(g, smoothSse2); });
+        smoothed.Time([&] { canvas.Smooth(g, smooth); });
+        copy.Time([&] { canvas.CopySmoothed(g); });
+        frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label); });
+        blended.Time([&] { canvas.Blend(window.Get(), g, blend); });
+        blended254.Time([&] { canvas.Blend(window.Get(), g, blend254); });
+
+        capturePicture();
+        ::GdiFlush();
+        total.Time([&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, label, blend); });
+    }
+    return {c,
+            unit.Median(),
+            stretch.Median(),
+            smoothed.Median(),
+            smoothedSse2.Median(),
+            copy.Median(),
+            frames.Median(),
+            blended.Median(),
+            blended254.Median(),
+            total.Median()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Seconds of frames per case; more gives steadier medians on a busy machine.
+    const double minSeconds = argc > 1 ? std::max(0.05, std::atof(argv[1])) : 0.5;
+    HDC screen = ::GetDC(nullptr);
+    std::vector<Row> rows;
+    for (int side : {200, 500}) {
+        for (float zoom : {2.0f, 8.0f}) {
+            for (int antiAlias : {0, 1, 2}) {
+                rows.push_back(Measure({side, zoom, antiAlias}, screen, minSeconds));
+            }
+        }
+    }
+    ::ReleaseDC(nullptr, screen);
+
+    std::printf("Medians in microseconds; in brackets, multiples of the 1:1 BitBlt of the same "
+                "size (rectangle, Opacity %d).\n\n",
+                SettingsRecord{}.Opacity);
+    std::printf(
+        "| size | zoom | AntiAlias | BitBlt | stretch | smoothing | (SSE2 path) | copy back "
+        "| frames and label | blend | (at 254) | total | sum |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        auto cell = [&r](double us) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.0f (%.1f)", us, us / r.Unit);
+            return std::string(text);
+        };
+        const double sum = r.Stretch + r.Smooth + r.Copy + r.Frames + r.Blend;
+        std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+                    r.With.Side, r.With.Side, r.With.Zoom, r.With.AntiAlias, r.Unit,
+                    cell(r.Stretch).c_str(), cell(r.Smooth).c_str(), cell(r.SmoothSse2).c_str(),
+                    cell(r.Copy).c_str(), cell(r.Frames).c_str(), cell(r.Blend).c_str(),
+                    cell(r.Blend254).c_str(), cell(r.Total).c_str(), cell(sum).c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "loupe/loupe_canvas.h"
+
+#include "base/geometry_types.h"
+#include "framework/geometry.h"
+#include "framework/wide.h"
+#include "loupe/behaviour.h"
+
+#include <utility>
+
+namespace {
+
+const POINT* ToPoints(const HeartOutline& outline) {
+    static_assert(sizeof(Point) == sizeof(POINT) && alignof(Point) == alignof(POINT));
+    return reinterpret_cast<const POINT*>(outline.data());
+}
+
+} // namespace
+
+fw::Region HeartRegion(const HeartOutline& outline) {
+    return fw::Region(::CreatePolygonRgn(ToPoints(outline), HeartPointCount, WINDING));
+}
+
+void LoupeCanvas::CreatePixelSurfaces() {
+    StretchSurface.Create(nullptr);
+    SmoothSurface.Create(nullptr);
+}
+
+void LoupeCanvas::CreateCaptureSurface(HDC reference) {
+    CaptureSurface.Create(reference);
+}
+
+void LoupeCanvas::CreateBrushes() {
+    EdgeBrush.Reset(::CreateSolidBrush(RGB(0, 0, 0)));
+    PlainInnerBrush.Reset(::CreateSolidBrush(RGB(0, 0, 0)));
+    EnlargedInnerBrush.Reset(::CreateSolidBrush(RGB(255, 255, 255)));
+}
+
+void LoupeCanvas::MakeFrameRegions(const LoupeGeometry& g) {
+    auto ellipse = [](const Rect& r) {
+        return fw::Region(::CreateEllipticRgn(r.Left, r.Top, r.Right, r.Bottom));
+    };
+    OuterEllipseRgn = ellipse(g.OuterRect);
+    InnerEllipseRgn = ellipse(g.InnerRect);
+    SourceEllipseRgn = ellipse(g.SourceRect);
+    SourceInnerEllipseRgn = ellipse(g.SourceInnerRect);
+}
+
+// Two 24-bit top-down buffers of the loupe's size. When they cannot be made (or are not
+// worth making) the enlarged view goes without them.
+void LoupeCanvas::MakePixelBuffers(const LoupeGeometry& g) {
+    DibInfo.bmiHeader = {};
+    DibInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    DibInfo.bmiHeader.biWidth = g.LoupeCx;
+    DibInfo.bmiHeader.biHeight = -g.LoupeCy;
+    DibInfo.bmiHeader.biPlanes = 1;
+    DibInfo.bmiHeader.biBitCount = 24;
+    DibInfo.bmiHeader.biCompression = BI_RGB;
+
+    auto make = [this, &g](fw::MemorySurface& surface, uint8_t*& bits) {
+        void* pixels = nullptr;
+        fw::Bitmap dib;
+        if (surface.Get() && SurfacesFit(g.LoupeCx, g.LoupeCy)) {
+            dib.Reset(
+                ::CreateDIBSection(surface.Get(), &DibInfo, DIB_RGB_COLORS, &pixels, nullptr, 0));
+        }
+        bits = dib ? static_cast<uint8_t*>(pixels) : nullptr;
+        surface.Replace(std::move(dib));
+    };
+    make(StretchSurface, StretchBits);
+    make(SmoothSurface, SmoothBits);
+    if (!StretchBits || !SmoothBits) {
+        StretchBits = SmoothBits = nullptr;
+    }
+}
+
+void LoupeCanvas::MakeCaptureBitmap(HDC reference, const LoupeGeometry& g) {
+    fw::Bitmap bitmap;
+    if (SurfacesFit(g.LoupeCx + 1, g.LoupeCy + 1)) {
+        bitmap.Reset(::CreateCompatibleBitmap(reference, g.LoupeCx + 1, g.LoupeCy + 1));
+    }
+    CaptureSurface.Replace(std::move(bitmap));
+}
+
+void LoupeCanvas::ReleaseSurfaces() {
+    StretchSurface.Destroy();
+    SmoothSurface.Destroy();
+    StretchBits = SmoothBits = nullptr;
+    CaptureSurface.Destroy();
+}
+
+// The screen as it is, with a two-pixel black mark around the area that would be enlarged.
+void LoupeCanvas::DrawPlainMark(const LoupeGeometry& g, int32_t loupeForm) {
+    DrawFrames(loupeForm, g.SourceRect, g.SourceInnerRect, SourceEllipseRgn.Get(),
+               SourceInnerEllipseRgn.Get(), PlainInnerBrush.Get(), g.SourceHeartPoints, 2);
+}
+
+// Two one-pixel lines, black outside and innerBrush inside, along a rectangle or an ellipse
+// by the loupe's shape; the heart gets a single black line of heartWidth pixels.
+void LoupeCanvas::DrawFrames(int32_t loupeForm, const Rect& outer, const Rect& inner,
+                             HRGN outerEllipse, HRGN innerEllipse, HBRUSH innerBrush,
+                             const HeartOutline& heart, int heartWidth) {
+    HDC capture = CaptureSurface.Get();
+    switch (loupeForm) {
+    case 1:
+        ::FrameRgn(capture, outerEllipse, EdgeBrush.Get(), 1, 1);
+        ::FrameRgn(capture, innerEllipse, innerBrush, 1, 1);
+        break;
+    case 2: {
+        const fw::Region outline = HeartRegion(heart);
+        ::FrameRgn(capture, outline.Get(), EdgeBrush.Get(), heartWidth, heartWidth);
+        break;
+    }
+    default: {
+        const RECT outerRect = fw::ToRECT(outer);
+        const RECT innerRect = fw::ToRECT(inner);
+        ::FrameRect(capture, &outerRect, EdgeBrush.Get());
+        ::FrameRect(capture, &innerRect, innerBrush);
+        break;
+    }
+    }
+}
+
+// The centre stretched over the whole loupe, smoothed, framed, labelled and blended.
+void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
+                                smoothing::SmoothRoutine smooth, const std::u16string& label,
+                                const BLENDFUNCTION& blend) {
+    if (HasPixelBuffers()) {
+        StretchSource(g);
+        Smooth(g, smooth);
+        CopySmoothed(g);
+    }
+    DrawEnlargedFrames(g, loupeForm, label);
+    Blend(paintDc, g, blend);
+}
+
+void LoupeCanvas::StretchSource(const LoupeGeometry& g) {
+    ::StretchBlt(StretchSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(),
+                 Trunc(g.LoupeCx * 0.5 - g.SourceCx * 0.5),
+                 Trunc(g.LoupeCy * 0.5 - g.SourceCy * 0.5), g.SourceCx, g.SourceCy, SRCCOPY);
+    ::GdiFlush(); // the smoothing reads the pixels directly
+}
+
+void LoupeCanvas::Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth) {
+    smooth(StretchBits, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
+}
+
+void LoupeCanvas::CopySmoothed(const LoupeGeometry& g) {
+    ::BitBlt(CaptureSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, SmoothSurface.Get(), 0, 0, SRCCOPY);
+}
+
+void LoupeCanvas::DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm,
+                                     const std::u16string& label) {
+    DrawFrames(loupeForm, g.OuterRect, g.InnerRect, OuterEllipseRgn.Get(), InnerEllipseRgn.Get(),
+               EnlargedInnerBrush.Get(), g.HeartFramePoints, 1);
+    // The label uses the memory DC's defaults: black pen, white brush, system font.
+    if (const auto box = LabelBoxFor(loupeForm, g.LoupeCx)) {
+        HDC capture = CaptureSurface.Get();
+        ::RoundRect(capture, box->Box.Left, box->Box.Top, box->Box.Right, box->Box.Bottom, 4, 4);
+        ::TextOutW(capture, box->Origin.X, box->Origin.Y, fw::Wide(label.c_str()),
+                   static_cast<int>(label.size()));
+    }
+}
+
+void LoupeCanvas::Blend(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend) {
+    // At full opacity, with no per-pixel alpha, the blend gives the composed picture exactly:
+    // a plain copy does the same many times faster.
+    if (blend.SourceConstantAlpha == 255 && blend.AlphaFormat == 0) {
+        ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, SRCCOPY);
+        return;
+    }
+    ::AlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, g.LoupeCx,
+                 g.LoupeCy, blend);
+}
