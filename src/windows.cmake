@@ -9,9 +9,7 @@ endif()
 configure_file(res/oculane.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest @ONLY)
 
 add_executable(oculane WIN32
-  app/autostart.cpp
   app/loupe_app.cpp
-  app/settings_file.cpp
   dialogs/dlg_about.cpp
   dialogs/dlg_options.cpp
   dialogs/help_file.cpp
@@ -20,7 +18,10 @@ add_executable(oculane WIN32
   framework/dialog.cpp
   framework/owner_draw.cpp
   loupe/dlg_loupe.cpp
+  loupe/hide_switch.cpp
   loupe/hotkey_hook.cpp
+  settings/autostart.cpp
+  settings/settings_file.cpp
   tray/tray_icon.cpp
   tray/tray_menu.cpp
   res/oculane.rc

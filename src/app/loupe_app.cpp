@@ -1,7 +1,5 @@
 // The application object: it runs the loupe as one modal dialog and ends the process when
 // that dialog ends.
-#include "app/command_line.h"
-#include "app/hide_switch.h"
 #include "framework/application.h"
 #include "loupe/dlg_loupe.h"
 
@@ -17,9 +15,3 @@ public:
 };
 
 LoupeApp TheApp;
-
-void CheckHideSwitch(DlgLoupe& dialog) {
-    if (HasHideSwitch(::GetCommandLineA())) {
-        dialog.StartHidden = true;
-    }
-}

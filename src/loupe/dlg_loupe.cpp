@@ -1,7 +1,7 @@
 #include "loupe/dlg_loupe.h"
 
-#include "app/hide_switch.h"
-#include "app/settings.h"
+#include "loupe/hide_switch.h"
+#include "settings/settings.h"
 #include "framework/application.h"
 #include "framework/geometry.h"
 #include "framework/wide.h"
