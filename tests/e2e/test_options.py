@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The options dialog, opened from the tray menu and driven with the mouse and the keyboard:
-what OK writes to the settings file and the autostart value, its checks, and its
-language switching."""
+what OK writes to the settings file and the autostart value, its checks, its language
+switching, and a settings file that cannot be saved."""
+
+import contextlib
+import subprocess
 
 import harness
 import ui
 from harness import loupe_rect, poll
 
-RUN_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run"
+USER_RUN_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run"
+MACHINE_RUN_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run"
 DIALOG_UNITS = (155, 205)  # the dialog's client size in dialog units
 
 # Centres of the controls, in dialog units.
@@ -16,7 +20,7 @@ LANGUAGE, SHAPE = (122, 13), (122, 30)
 AUTOSTART_BOX = (140, 44)
 OPACITY = (135, 56)
 NONE_RADIO = (13, 79)
-HIDE_KEY = (140, 105)
+HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
 LENGTH_SLIDER = (97, 152)
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
@@ -50,47 +54,84 @@ def press(s, dialog, *keys):
     s.desktop.key(*keys)
 
 
-def autostart_value(s):
-    return s.prefix.reg_query(RUN_KEY, "Oculane")
+def autostart_values(s):
+    """The value "Oculane" under the current user's and under the machine's Run key."""
+    return (s.prefix.reg_query(USER_RUN_KEY, "Oculane"),
+            s.prefix.reg_query(MACHINE_RUN_KEY, "Oculane"))
+
+
+def remove_autostart_values(s):
+    for key in (USER_RUN_KEY, MACHINE_RUN_KEY):
+        s.prefix.run(["wine", "reg", "delete", key, "/v", "Oculane", "/f"])
+
+
+def other_files(s):
+    """Files in the program's folder besides the program, its settings and our logs."""
+    return sorted(p.name for p in s.dir.iterdir()
+                  if p.name not in ("Oculane.exe", "kel.ini") and p.suffix != ".log")
+
+
+def confirm(s, dialog):
+    """OK, and the dialog closes. A message box (a failed autostart or save) would keep it
+    open until answered, so this also shows that none came."""
+    click(s, dialog, OK)
+    ui.wait_gone(s, dialog)
 
 
 def test_ok_without_changes_writes_the_defaults_and_the_autostart_value(s):
-    s.prefix.run(["wine", "reg", "delete", RUN_KEY, "/v", "Oculane", "/f"])
+    remove_autostart_values(s)
+    # Started with the hide switch, as at every logon: the switch is stored once all the same.
     proc = ui.start_hidden(s)
     dialog = open_options(s)
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Program language", "Opacity"]),
                   "the dialog's English texts", label="options")
-    click(s, dialog, OK)
-    ui.wait_gone(s, dialog)
+    confirm(s, dialog)
     poll(lambda: s.settings_path.exists(), 10, "the settings file")
     # The default opacity of 255 shows as 100 percent, which is stored as 254.
     assert s.settings_path.read_bytes() == DEFAULT_FILE, s.settings_path.read_bytes()
-    value = autostart_value(s)
-    assert value and value.endswith(" /H") and "Oculane.exe" in value and s.dir.name in value, value
+    assert other_files(s) == [], other_files(s)
+    # The user's own Run key, which a standard user may write; nothing machine-wide.
+    assert autostart_values(s) == (f'"{harness.windows_path(s.exe)}" /H', None), autostart_values(s)
     assert proc.running()
 
 
+def test_started_by_a_relative_name_from_a_console_stores_the_full_path(s):
+    remove_autostart_values(s)
+    s.desktop.show_picture(harness.standard_picture())
+    # A console in the program's folder: the command line names the program by "Oculane.exe".
+    s.start_program("cmd", "/c", "cd", "/d", harness.windows_path(s.dir), "&&", "Oculane.exe", "/H")
+    s.wait_tray_icon()
+    dialog = open_options(s)
+    confirm(s, dialog)
+    assert autostart_values(s) == (f'"{harness.windows_path(s.exe)}" /H', None), autostart_values(s)
+    s.send_close()
+    s.wait_no_tray_icon()
+
+
 def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
+    # Values left by an earlier run and by an earlier version, which wrote machine-wide.
+    s.prefix.reg_add(USER_RUN_KEY, "Oculane", "REG_SZ", r'"C:\old\Oculane.exe" /H')
+    s.prefix.reg_add(MACHINE_RUN_KEY, "Oculane", "REG_SZ", r"C:\old\Oculane.exe /H")
     proc = ui.start_hidden(s)
     dialog = open_options(s)
     click(s, dialog, NONE_RADIO)            # smoothing: none
     click(s, dialog, AUTOSTART_BOX)         # autostart off
     click(s, dialog, SHAPE)                 # the shape list: Heart, the last entry
     s.desktop.key("End", "Return")
-    click(s, dialog, LENGTH_SLIDER)         # the horizontal size to its maximum
-    s.desktop.key("End")
-    s.desktop.key("Tab", "Tab", "Right")    # on to the zoom slider: one tenth up
     click(s, dialog, HIDE_KEY)              # the hide key: q
     s.desktop.key("End", "BackSpace", "q")
     click(s, dialog, OPACITY)               # opacity: 50 percent
     s.desktop.key("End", "BackSpace", "BackSpace", "BackSpace", "5", "0")
-    click(s, dialog, OK)
-    ui.wait_gone(s, dialog)
+    # The sliders last: moving the zoom slider redraws it, and what was typed stays.
+    click(s, dialog, LENGTH_SLIDER)         # the horizontal size to its maximum
+    s.desktop.key("End")
+    s.desktop.key("Tab", "Tab", "Right")    # on to the zoom slider: one tenth up
+    confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
     assert settings == {"Language_id": "0", "Length": "500", "Width": "200", "Loupe_Form": "2",
                         "Loupe_Zoom": "2.100000", "AutoStart": "0", "HideKey": "81", "ShowKey": "77",
                         "Opacity": "127", "AntiAlias": "0"}, settings
-    assert autostart_value(s) is None, "the autostart value is still there"
+    assert autostart_values(s) == (None, None), autostart_values(s)
 
     # The loupe takes the new size at its next show.
     menu, _ = ui.open_menu(s)
@@ -135,17 +176,100 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     ui.shows_text(shot, menu.text_rect, ["Options", "Exit"])
     ui.choose(s, menu, "Options")
     dialog = ui.wait_dialog(s, "Options")
+    click(s, dialog, SHAPE)                 # Heart, not yet confirmed, survives the switch
+    s.desktop.key("End", "Return")
     click(s, dialog, LANGUAGE)
     s.desktop.key("Down", "Return")
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Сохранить"], lang="rus"),
                   "the dialog in Russian again", label="russian-again")
     click(s, dialog, OK)
     ui.wait_gone(s, dialog)
-    assert poll(s.read_settings, 10, "the settings file")["Language_id"] == "1"
+    settings = poll(s.read_settings, 10, "the settings file")
+    assert (settings["Language_id"], settings["Loupe_Form"]) == ("1", "2"), settings
 
     menu, shot = ui.open_menu(s)
     ui.shows_text(shot, menu.text_rect, ["Показать лупу", "Настройки", "Выход"], lang="rus")
     s.desktop.key("Escape")
+
+
+
+def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
+    ui.start_hidden(s, settings={"HideKey": 113})   # F2, set in the file by hand
+    old = s.settings_path.read_bytes()
+    dialog = open_options(s)
+    click(s, dialog, SHOW_KEY)
+    s.desktop.key("End", "BackSpace")
+    click(s, dialog, OK)
+    message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                 if w.name == "Oculane"), None), 10, "the warning box")
+    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message),
+                                             ["keyboard character for the Show key"]),
+                  "the warning's text", label="warning")
+    press(s, message, "Return")
+    ui.wait_gone(s, message)
+    assert any(w.id == dialog.id for w in s.desktop.find_windows("oculane.exe")), "the dialog closed"
+    assert s.settings_path.read_bytes() == old, "the refused OK wrote the settings file"
+    # The focus is back on the show-key box: a comma there is the comma key's code.
+    press(s, dialog, "comma")
+    confirm(s, dialog)
+    settings = poll(s.read_settings, 10, "the settings file")
+    assert (settings["HideKey"], settings["ShowKey"]) == ("113", "188"), settings
+
+
+@contextlib.contextmanager
+def unwritable(path, how):
+    """Makes path unwritable in a way that root, as whom the tests may run, cannot bypass:
+    a read-only bind mount of a folder, or the immutable attribute (chattr +i), which the
+    ext2/3/4 and several other file systems keep. Skips the test where neither is allowed."""
+    def run(*command):
+        return subprocess.run(command, capture_output=True, check=False).returncode == 0
+    if how == "read-only mount":
+        if not run("mount", "--bind", str(path), str(path)):
+            raise harness.Skip("this machine allows no bind mount")
+        try:
+            if not run("mount", "-o", "remount,ro,bind", str(path)):
+                raise harness.Skip("this machine allows no read-only remount")
+            yield
+        finally:
+            run("umount", str(path)) or run("umount", "-l", str(path))
+    else:
+        if not run("chattr", "+i", str(path)):
+            raise harness.Skip(f"the file system of {path} keeps no immutable attribute")
+        try:
+            yield
+        finally:
+            run("chattr", "-i", str(path))
+
+
+def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
+    ui.start_hidden(s, settings={"Length": 300, "Loupe_Zoom": 3.0})
+    old = s.settings_path.read_bytes()
+    cases = [
+        # What is read-only, how, the key for the length slider and the width it gives.
+        (s.dir, "read-only mount", "End", 500),   # the folder: no temporary file can be made
+        (s.settings_path, "immutable", "Home", 50),  # the file: it cannot be replaced
+    ]
+    for path, how, key, length in cases:
+        with unwritable(path, how):
+            dialog = open_options(s)
+            click(s, dialog, LENGTH_SLIDER)
+            s.desktop.key(key)
+            click(s, dialog, OK)
+            message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                         if w.name == "Oculane"), None), 10, f"the message ({how})")
+            s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message),
+                                                     ["Cannot save the settings to", "kel.ini"]),
+                          "the message's text", label="message")
+            press(s, message, "Return")
+            ui.wait_gone(s, message)
+            ui.wait_gone(s, dialog)
+            assert s.settings_path.read_bytes() == old, f"kel.ini changed ({how})"
+            assert other_files(s) == [], f"left behind ({how}): {other_files(s)}"
+        # The program goes on with the new values for this run.
+        menu, _ = ui.open_menu(s)
+        centre = menu.centre("Show")
+        ui.choose(s, menu, "Show")
+        s.wait_loupe(loupe_rect(centre, (length, 200)))
 
 
 if __name__ == "__main__":
