@@ -21,7 +21,7 @@ AUTOSTART_BOX = (140, 44)
 OPACITY = (135, 56)
 NONE_RADIO = (13, 79)
 HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
-LENGTH_SLIDER = (97, 152)
+LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
                 "Loupe_Zoom: 2.000000\r\nAutoStart: 1\r\nHideKey: 72\r\nShowKey: 77\r\n"
@@ -46,6 +46,17 @@ def at(dialog, point):
 
 def click(s, dialog, point):
     s.desktop.click(*at(dialog, point))
+
+
+def pick(s, dialog, combo, index, count):
+    """Opens a drop-down list with a click and clicks its entry `index` of `count`."""
+    before = {w.id for w in s.desktop.find_windows("oculane.exe")}
+    click(s, dialog, combo)
+    dropped = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                 if w.id not in before), None), 10, "the drop-down list")
+    row = dropped.height / count
+    s.desktop.click(dropped.x + dropped.width // 2, dropped.y + int(row * (index + 0.5)))
+    ui.wait_gone(s, dropped)
 
 
 def press(s, dialog, *keys):
@@ -164,8 +175,7 @@ def test_opacity_out_of_range_keeps_the_dialog_open_and_writes_nothing(s):
 def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     ui.start_hidden(s)
     dialog = open_options(s)
-    click(s, dialog, LANGUAGE)
-    s.desktop.key("Down", "Return")
+    pick(s, dialog, LANGUAGE, 1, 2)
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Сохранить", "Отменить"],
                                              lang="rus"),
                   "the dialog in Russian", label="russian")
@@ -176,10 +186,8 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     ui.shows_text(shot, menu.text_rect, ["Options", "Exit"])
     ui.choose(s, menu, "Options")
     dialog = ui.wait_dialog(s, "Options")
-    click(s, dialog, SHAPE)                 # Heart, not yet confirmed, survives the switch
-    s.desktop.key("End", "Return")
-    click(s, dialog, LANGUAGE)
-    s.desktop.key("Down", "Return")
+    pick(s, dialog, SHAPE, 2, 3)            # Heart, not yet confirmed, survives the switch
+    pick(s, dialog, LANGUAGE, 1, 2)
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Сохранить"], lang="rus"),
                   "the dialog in Russian again", label="russian-again")
     click(s, dialog, OK)
@@ -245,14 +253,14 @@ def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
     ui.start_hidden(s, settings={"Length": 300, "Loupe_Zoom": 3.0})
     old = s.settings_path.read_bytes()
     cases = [
-        # What is read-only, how, the key for the length slider and the width it gives.
-        (s.dir, "read-only mount", "End", 500),   # the folder: no temporary file can be made
-        (s.settings_path, "immutable", "Home", 50),  # the file: it cannot be replaced
+        # What is made read-only, how, and a change of the settings: slider and key.
+        (s.dir, "read-only mount", LENGTH_SLIDER, "End"),     # no temporary file can be made
+        (s.settings_path, "immutable", WIDTH_SLIDER, "Home"),  # the old file cannot be replaced
     ]
-    for path, how, key, length in cases:
+    for path, how, slider, key in cases:
         with unwritable(path, how):
             dialog = open_options(s)
-            click(s, dialog, LENGTH_SLIDER)
+            click(s, dialog, slider)
             s.desktop.key(key)
             click(s, dialog, OK)
             message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
@@ -265,11 +273,11 @@ def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
             ui.wait_gone(s, dialog)
             assert s.settings_path.read_bytes() == old, f"kel.ini changed ({how})"
             assert other_files(s) == [], f"left behind ({how}): {other_files(s)}"
-        # The program goes on with the new values for this run.
-        menu, _ = ui.open_menu(s)
-        centre = menu.centre("Show")
-        ui.choose(s, menu, "Show")
-        s.wait_loupe(loupe_rect(centre, (length, 200)))
+    # The program goes on, with the new values for this run: 500 wide and 50 high.
+    menu, _ = ui.open_menu(s)
+    centre = menu.centre("Show")
+    ui.choose(s, menu, "Show")
+    s.wait_loupe(loupe_rect(centre, (500, 50)))
 
 
 if __name__ == "__main__":
