@@ -21,6 +21,7 @@ AUTOSTART_BOX = (140, 44)
 OPACITY = (135, 56)
 NONE_RADIO = (13, 79)
 HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
+KEY_BOX = (15, 13)
 LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
@@ -46,6 +47,29 @@ def at(dialog, point):
 
 def click(s, dialog, point):
     s.desktop.click(*at(dialog, point))
+
+
+def edit_box(s, dialog, box, keys, done, what):
+    """Clicks an edit box and types keys until done(screenshot) holds. Keys typed right
+    after a dialog opens are now and then lost under Wine, so the typing is repeated (which
+    must leave the same result) up to three times."""
+    for attempt in range(3):
+        click(s, dialog, box)
+        s.desktop.key(*keys)
+        try:
+            return s.wait_screen(done, what, timeout=3, label="typed")
+        except AssertionError:
+            if attempt == 2:
+                raise
+
+
+def box_text_pixels(dialog, box, size, shot):
+    """Dark pixels inside an edit box, given by its centre and its size in dialog units."""
+    (cx, cy), (w, h) = box, size
+    left, top = (int(v) for v in at(dialog, (cx - w / 2, cy - h / 2)))
+    right, bottom = (int(v) for v in at(dialog, (cx + w / 2, cy + h / 2)))
+    return sum(1 for y in range(top + 3, bottom - 3) for x in range(left + 3, right - 3)
+               if max(shot.pixel(x, y)) < 128)
 
 
 def pick(s, dialog, combo, index, count):
@@ -205,8 +229,10 @@ def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
     ui.start_hidden(s, settings={"HideKey": 113})   # F2, set in the file by hand
     old = s.settings_path.read_bytes()
     dialog = open_options(s)
-    click(s, dialog, SHOW_KEY)
-    s.desktop.key("End", "BackSpace")
+
+    def emptied(shot):
+        assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) == 0, "the box still shows its letter"
+    edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace"], emptied, "the show-key box emptied")
     click(s, dialog, OK)
     message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
                                  if w.name == "Oculane"), None), 10, "the warning box")
@@ -217,8 +243,10 @@ def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
     ui.wait_gone(s, message)
     assert any(w.id == dialog.id for w in s.desktop.find_windows("oculane.exe")), "the dialog closed"
     assert s.settings_path.read_bytes() == old, "the refused OK wrote the settings file"
-    # The focus is back on the show-key box: a comma there is the comma key's code.
-    press(s, dialog, "comma")
+    # A comma is the code of the comma key.
+    def typed(shot):
+        assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) > 0, "the box is empty"
+    edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace", "comma"], typed, "the comma typed")
     confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
     assert (settings["HideKey"], settings["ShowKey"]) == ("113", "188"), settings
