@@ -113,6 +113,17 @@ def confirm(s, dialog):
     ui.wait_gone(s, dialog)
 
 
+def ok_with_message(s, dialog, phrases):
+    """OK, which brings up a message box with these phrases; it is answered and closes."""
+    click(s, dialog, OK)
+    message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                 if w.name == "Oculane"), None), 10, f"the message {phrases}")
+    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message), phrases),
+                  "the message's text", label="message")
+    press(s, message, "Return")
+    ui.wait_gone(s, message)
+
+
 def test_ok_without_changes_writes_the_defaults_and_the_autostart_value(s):
     remove_autostart_values(s)
     # Started with the hide switch, as at every logon: the switch is stored once all the same.
@@ -181,14 +192,7 @@ def test_opacity_out_of_range_keeps_the_dialog_open_and_writes_nothing(s):
     dialog = open_options(s)
     click(s, dialog, OPACITY)
     s.desktop.key("End", "BackSpace", "BackSpace", "BackSpace", "1", "5", "0")
-    click(s, dialog, OK)
-    message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
-                                 if w.name == "Oculane"), None), 10, "the warning box")
-    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message),
-                                             ["Please enter an integer between 0 and 100."]),
-                  "the warning's text", label="warning")
-    press(s, message, "Return")
-    ui.wait_gone(s, message)
+    ok_with_message(s, dialog, ["Please enter an integer between 0 and 100."])
     assert any(w.id == dialog.id for w in s.desktop.find_windows("oculane.exe")), "the dialog closed"
     assert not s.settings_path.exists(), "the settings file was written"
     click(s, dialog, CANCEL)
@@ -233,14 +237,7 @@ def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
     def emptied(shot):
         assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) == 0, "the box still shows its letter"
     edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace"], emptied, "the show-key box emptied")
-    click(s, dialog, OK)
-    message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
-                                 if w.name == "Oculane"), None), 10, "the warning box")
-    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message),
-                                             ["keyboard character for the Show key"]),
-                  "the warning's text", label="warning")
-    press(s, message, "Return")
-    ui.wait_gone(s, message)
+    ok_with_message(s, dialog, ["keyboard character for the Show key"])
     assert any(w.id == dialog.id for w in s.desktop.find_windows("oculane.exe")), "the dialog closed"
     assert s.settings_path.read_bytes() == old, "the refused OK wrote the settings file"
     # A comma is the code of the comma key.
@@ -290,14 +287,7 @@ def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
             dialog = open_options(s)
             click(s, dialog, slider)
             s.desktop.key(key)
-            click(s, dialog, OK)
-            message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
-                                         if w.name == "Oculane"), None), 10, f"the message ({how})")
-            s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message),
-                                                     ["Cannot save the settings to", "kel.ini"]),
-                          "the message's text", label="message")
-            press(s, message, "Return")
-            ui.wait_gone(s, message)
+            ok_with_message(s, dialog, ["Cannot save the settings to", "kel.ini"])
             ui.wait_gone(s, dialog)
             assert s.settings_path.read_bytes() == old, f"kel.ini changed ({how})"
             assert other_files(s) == [], f"left behind ({how}): {other_files(s)}"
