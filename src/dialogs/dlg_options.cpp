@@ -129,7 +129,7 @@ BOOL DlgOptions::OnInitDialog() {
     return TRUE;
 }
 
-void DlgOptions::ApplyLanguage(LRESULT shape) {
+void DlgOptions::ApplyLanguage(LRESULT selectedShape) {
     HWND languages = Item(IDC_LANGUAGE);
     HWND shapes = Item(IDC_SHAPE);
     ::SendMessageW(languages, CB_RESETCONTENT, 0, 0);
@@ -152,7 +152,7 @@ void DlgOptions::ApplyLanguage(LRESULT shape) {
                        reinterpret_cast<LPARAM>(fw::Wide(WideText(table, ShapeRecords[shape]))));
     }
     ::SendMessageW(languages, CB_SETCURSEL, static_cast<WPARAM>(Settings.Language_id), 0);
-    ::SendMessageW(shapes, CB_SETCURSEL, static_cast<WPARAM>(shape), 0);
+    ::SendMessageW(shapes, CB_SETCURSEL, static_cast<WPARAM>(selectedShape), 0);
 }
 
 bool DlgOptions::OnCommand(WORD id, WORD code, HWND control) {

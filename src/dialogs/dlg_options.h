@@ -17,8 +17,8 @@ private:
     bool OnCommand(WORD id, WORD code, HWND control) override;
     bool OnNotify(const NMHDR& header, LRESULT& result) override;
 
-    // Labels and lists in the current language; the shape list then selects shape.
-    void ApplyLanguage(LRESULT shape);
+    // Labels and lists in the current language; the shape list then selects selectedShape.
+    void ApplyLanguage(LRESULT selectedShape);
     void OnOkButton();
     void OnCancelButton();
     void OnHelpButton();
