@@ -2,7 +2,6 @@
 
 #include "base/number_text.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <deque>
 
