@@ -3,7 +3,7 @@
 // under Wine by scripts/bench.sh. No Google Benchmark built for MinGW is at hand, so it
 // keeps its own clock: QueryPerformanceCounter around each stage of every frame, medians
 // over many frames.
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "loupe/behaviour.h"
 #include "loupe/loupe_canvas.h"
 

@@ -16,10 +16,7 @@ target_compile_definitions(oculane_canvas PUBLIC UNICODE _UNICODE WIN32_LEAN_AND
 target_link_libraries(oculane_canvas PUBLIC oculane_core msimg32 gdi32)
 
 add_executable(oculane WIN32
-  app/autostart.cpp
   app/loupe_app.cpp
-  app/settings_file.cpp
-  app/single_instance.cpp
   dialogs/dlg_about.cpp
   dialogs/dlg_options.cpp
   dialogs/help_file.cpp
@@ -29,7 +26,11 @@ add_executable(oculane WIN32
   framework/message_filter.cpp
   framework/owner_draw.cpp
   loupe/dlg_loupe.cpp
+  loupe/hide_switch.cpp
   loupe/hotkey_hook.cpp
+  loupe/single_instance.cpp
+  settings/autostart.cpp
+  settings/settings_file.cpp
   tray/tray_icon.cpp
   tray/tray_menu.cpp
   res/oculane.rc

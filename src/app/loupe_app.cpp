@@ -1,10 +1,9 @@
 // The application object: it runs the loupe as one modal dialog and ends the process when
 // that dialog ends.
-#include "app/command_line.h"
-#include "app/hide_switch.h"
-#include "app/single_instance.h"
 #include "framework/application.h"
 #include "loupe/dlg_loupe.h"
+#include "loupe/single_instance.h"
+#include "settings/command_line.h"
 
 class LoupeApp final : public fw::Application {
 public:
@@ -27,9 +26,3 @@ public:
 };
 
 LoupeApp TheApp;
-
-void CheckHideSwitch(DlgLoupe& dialog) {
-    if (HasHideSwitch(::GetCommandLineA())) {
-        dialog.StartHidden = true;
-    }
-}

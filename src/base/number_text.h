@@ -14,6 +14,35 @@ std::string FormatNumber(double value);
 std::optional<double> ReadNumber(std::u16string_view text);
 std::optional<int64_t> ReadInteger(std::u16string_view text);
 
+// Folds a decimal number of any length, fed one character at a time, into a short text that
+// strtod and strtof read to the same correctly rounded value as the whole text: leading zeros
+// are counted, not kept; beyond MaxDigits significant digits only whether any of them is
+// non-zero matters, and the exponent is adjusted for every digit dropped.
+class DecimalFolder {
+public:
+    // More than the significant digits of any double that lies halfway between two others.
+    static constexpr size_t MaxDigits = 800;
+
+    void Negative() { Minus = true; }
+    void IntegerDigit(char digit);
+    void FractionDigit(char digit);
+    void ExponentDigit(char digit);
+    void NegativeExponent() { ExponentMinus = true; }
+
+    // "[-]0.<digits>e<exponent>", or "[-]0" for a zero.
+    std::string Text() const;
+
+private:
+    void Keep(char digit);
+
+    bool Minus = false;
+    std::string Digits;  // significant digits, the first non-zero
+    bool Sticky = false; // a non-zero digit was dropped beyond Digits
+    int64_t Point = 0;   // the value is 0.Digits x 10^(Point + Exponent)
+    int64_t Exponent = 0;
+    bool ExponentMinus = false;
+};
+
 // A message pattern with %1 and %2 replaced.
 std::u16string FillPattern(std::u16string_view pattern, std::u16string_view first,
                            std::u16string_view second = {});

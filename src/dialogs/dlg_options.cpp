@@ -1,7 +1,7 @@
 #include "dialogs/dlg_options.h"
 
-#include "app/autostart.h"
-#include "app/settings.h"
+#include "settings/autostart.h"
+#include "settings/settings.h"
 #include "dialogs/options_mapping.h"
 #include "framework/application.h"
 #include "framework/data_exchange.h"
@@ -40,25 +40,42 @@ constexpr struct {
 
 constexpr int ShapeRecords[] = {16, 17, 31}; // rectangle, circle, heart
 
-// The key's character as the system's ANSI code page reads its byte.
+// The character of the key in the current layout, lower-cased; for a code no key of the
+// layout types by itself (a function key from a hand-edited file), its low byte as the
+// system's ANSI code page reads it.
 std::wstring KeyBoxText(int16_t key) {
-    const std::string byte = KeyText(key);
+    const auto code = static_cast<UINT>(key & 0xFF);
+    const UINT character = code ? ::MapVirtualKeyW(code, MAPVK_VK_TO_CHAR) : 0;
     wchar_t text[2] = {};
-    if (!byte.empty()) {
+    if (character != 0 && character < 0x10000) {
+        text[0] = static_cast<wchar_t>(character);
+    } else if (const std::string byte = KeyText(key); !byte.empty()) {
         ::MultiByteToWideChar(CP_ACP, 0, byte.data(), 1, text, 1);
-        ::CharLowerBuffW(text, 1);
     }
+    ::CharLowerBuffW(text, 1);
     return text;
 }
 
-int16_t KeyFromBox(std::wstring text) {
-    if (text.empty()) {
-        return 0;
+int16_t ScanKey(char16_t character) {
+    return static_cast<int16_t>(::VkKeyScanW(static_cast<wchar_t>(character)));
+}
+
+std::u16string Utf16(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+// Checks a key box on OK and gives the code it stores.
+void ExchangeKey(fw::DataExchange& dx, int id, const std::wstring& text, const std::wstring& shown,
+                 int16_t stored, const wchar_t* message, int16_t& code) {
+    if (!dx.IsSaving() || !dx.Succeeded()) {
+        return;
     }
-    ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-    char byte[4] = {};
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), 1, byte, sizeof byte, nullptr, nullptr);
-    return KeyCode(byte);
+    const auto key = KeyCodeFromBox(Utf16(text), Utf16(shown), stored, ScanKey);
+    if (!key) {
+        dx.Fail(id, message);
+        return;
+    }
+    code = *key;
 }
 
 void SetupSlider(HWND slider, int minimum, int maximum, int position, int tick) {
@@ -74,7 +91,11 @@ DlgOptions::DlgOptions() : Dialog(IDD_OPTIONS), AntiAliasChoice(Settings.AntiAli
 void DlgOptions::DoDataExchange(fw::DataExchange& dx) {
     fw::ExchangeNumber(dx, IDC_ZOOM_VALUE, ZoomValue, 1, 10);
     fw::ExchangeText(dx, IDC_HIDE_KEY, HideKeyText, 1);
+    ExchangeKey(dx, IDC_HIDE_KEY, HideKeyText, HideKeyShown, Settings.HideKey,
+                L"Please enter a keyboard character for the Hide key.", HideKeyCode);
     fw::ExchangeText(dx, IDC_SHOW_KEY, ShowKeyText, 1);
+    ExchangeKey(dx, IDC_SHOW_KEY, ShowKeyText, ShowKeyShown, Settings.ShowKey,
+                L"Please enter a keyboard character for the Show key.", ShowKeyCode);
     fw::ExchangeInteger(dx, IDC_OPACITY, OpacityPercent, 0, 100);
 }
 
@@ -82,24 +103,23 @@ BOOL DlgOptions::OnInitDialog() {
     Dialog::OnInitDialog();
     UseArrowCursor();
 
-    ApplyLanguage();
+    ApplyLanguage(Settings.Loupe_Form);
     if (Settings.Language_id < 0 || Settings.Language_id > 2) {
         Settings.Language_id = 0;
     }
     SavedLanguage = CurrentLanguage = Settings.Language_id;
     ::SendDlgItemMessageW(Hwnd(), IDC_LANGUAGE, CB_SETCURSEL,
                           static_cast<WPARAM>(Settings.Language_id), 0);
-    ::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_SETCURSEL, static_cast<WPARAM>(Settings.Loupe_Form),
-                          0);
 
     SetupSlider(Item(IDC_LENGTH), 50, 500, Settings.Length, 50);
     SetupSlider(Item(IDC_WIDTH), 50, 500, Settings.Width, 50);
     SetupSlider(Item(IDC_ZOOM), 10, 80, ZoomSliderPosition(Settings.Loupe_Zoom), 10);
 
-    // Members only: the boxes get them when the zoom slider is first drawn.
-    HideKeyText = KeyBoxText(Settings.HideKey);
-    ShowKeyText = KeyBoxText(Settings.ShowKey);
+    HideKeyShown = HideKeyText = KeyBoxText(Settings.HideKey);
+    ShowKeyShown = ShowKeyText = KeyBoxText(Settings.ShowKey);
     OpacityPercent = ::OpacityPercent(Settings.Opacity);
+    ZoomValue = ZoomFromPosition(SliderPosition(IDC_ZOOM));
+    UpdateData(false); // once: later redraws of the zoom slider refresh the zoom box alone
 
     ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, Settings.AutoStart == 1 ? BST_CHECKED : BST_UNCHECKED);
     if (Settings.AntiAlias >= 0 && Settings.AntiAlias <= 2) {
@@ -109,7 +129,7 @@ BOOL DlgOptions::OnInitDialog() {
     return TRUE;
 }
 
-void DlgOptions::ApplyLanguage() {
+void DlgOptions::ApplyLanguage(LRESULT selectedShape) {
     HWND languages = Item(IDC_LANGUAGE);
     HWND shapes = Item(IDC_SHAPE);
     ::SendMessageW(languages, CB_RESETCONTENT, 0, 0);
@@ -132,7 +152,7 @@ void DlgOptions::ApplyLanguage() {
                        reinterpret_cast<LPARAM>(fw::Wide(WideText(table, ShapeRecords[shape]))));
     }
     ::SendMessageW(languages, CB_SETCURSEL, static_cast<WPARAM>(Settings.Language_id), 0);
-    ::SendMessageW(shapes, CB_SETCURSEL, static_cast<WPARAM>(Settings.Loupe_Form), 0);
+    ::SendMessageW(shapes, CB_SETCURSEL, static_cast<WPARAM>(selectedShape), 0);
 }
 
 bool DlgOptions::OnCommand(WORD id, WORD code, HWND control) {
@@ -173,17 +193,19 @@ bool DlgOptions::OnNotify(const NMHDR& header, LRESULT& result) {
     return false;
 }
 
-// Mirrors the slider into the zoom box, and refreshes every box from the members.
+// Mirrors the slider into the zoom box; every other box keeps what the user typed.
 void DlgOptions::OnZoomSliderDraw(LRESULT& result) {
     result = CDRF_DODEFAULT;
     ZoomValue = ZoomFromPosition(SliderPosition(IDC_ZOOM));
-    UpdateData(false);
+    fw::DataExchange refresh(Hwnd(), false);
+    fw::ExchangeNumber(refresh, IDC_ZOOM_VALUE, ZoomValue, 1, 10);
 }
 
 void DlgOptions::OnLanguageChanged() {
     const auto selected = ::SendDlgItemMessageW(Hwnd(), IDC_LANGUAGE, CB_GETCURSEL, 0, 0);
     CurrentLanguage = Settings.Language_id = static_cast<int16_t>(selected);
-    ApplyLanguage();
+    // The shape picked so far, not yet confirmed, survives the refill of the list.
+    ApplyLanguage(::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_GETCURSEL, 0, 0));
 }
 
 void DlgOptions::OnCancel() {
@@ -208,8 +230,8 @@ void DlgOptions::OnOkButton() {
     Settings.Loupe_Zoom = ZoomValue;
     Settings.Opacity = OpacityFromPercent(OpacityPercent);
     Settings.AntiAlias = AntiAliasChoice;
-    Settings.HideKey = KeyFromBox(HideKeyText);
-    Settings.ShowKey = KeyFromBox(ShowKeyText);
+    Settings.HideKey = HideKeyCode;
+    Settings.ShowKey = ShowKeyCode;
     SetAutoStart(Settings.AutoStart);
     SaveSettings();
     EndDialog(IDOK);

@@ -17,7 +17,8 @@ private:
     bool OnCommand(WORD id, WORD code, HWND control) override;
     bool OnNotify(const NMHDR& header, LRESULT& result) override;
 
-    void ApplyLanguage();
+    // Labels and lists in the current language; the shape list then selects selectedShape.
+    void ApplyLanguage(LRESULT selectedShape);
     void OnOkButton();
     void OnCancelButton();
     void OnHelpButton();
@@ -34,6 +35,11 @@ private:
     int16_t SavedLanguage = 0;
     std::wstring HideKeyText;
     std::wstring ShowKeyText;
+    // What the key boxes were opened with, and the codes they give on OK.
+    std::wstring HideKeyShown;
+    std::wstring ShowKeyShown;
+    int16_t HideKeyCode = 0;
+    int16_t ShowKeyCode = 0;
     int16_t OpacityPercent = 0;
     int16_t AntiAliasChoice;
 };

@@ -1,6 +1,6 @@
 #include "dialogs/help_file.h"
 
-#include "app/program_folder.h"
+#include "settings/program_folder.h"
 #include "framework/application.h"
 
 #include <windows.h>

@@ -30,13 +30,17 @@ std::string KeyText(int16_t key) {
     return std::string(1, c);
 }
 
-int16_t KeyCode(std::string_view text) {
+std::optional<int16_t> KeyCodeFromBox(std::u16string_view text, std::u16string_view shown,
+                                      int16_t stored, KeyScan scan) {
+    if (text == shown) {
+        return stored;
+    }
     if (text.empty()) {
-        return 0;
+        return std::nullopt;
     }
-    auto byte = static_cast<unsigned char>(text.front());
-    if (byte >= 'a' && byte <= 'z') {
-        byte = static_cast<unsigned char>(byte - 'a' + 'A');
+    const int key = scan(text.front()) & 0xFF;
+    if (key == 0 || key == 0xFF) {
+        return std::nullopt; // no key types it; 0xFF is no key code either
     }
-    return static_cast<int16_t>(static_cast<int8_t>(byte));
+    return static_cast<int16_t>(key);
 }

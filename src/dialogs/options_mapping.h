@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ int16_t OpacityFromPercent(int16_t percent);
 
 // The character a key code stands for, lower-cased: its low byte; empty for code 0.
 std::string KeyText(int16_t key);
-// The code stored for a key box's text (bytes in the ANSI code page): the first byte of
-// the upper-cased text, as a signed 8-bit value; 0 for an empty text.
-int16_t KeyCode(std::string_view text);
+// What the keyboard layout says of a character, as VkKeyScanW answers: the virtual-key code
+// of the key that types it in the low byte, the shift state in the high byte; -1 when no
+// key of the layout types it.
+using KeyScan = int16_t (*)(char16_t character);
+
+// The code a key box stores on OK. A box whose text is still the one it was shown with keeps
+// the stored code, whatever key that is. Otherwise the code of the key that types the first
+// character in the current layout (for a Latin letter or a digit, its upper-case character
+// code). Nothing, and the box is refused, for an empty text or a character no key types.
+std::optional<int16_t> KeyCodeFromBox(std::u16string_view text, std::u16string_view shown,
+                                      int16_t stored, KeyScan scan);

@@ -1,8 +1,8 @@
 #include "loupe/dlg_loupe.h"
 
-#include "app/hide_switch.h"
-#include "app/settings.h"
-#include "app/single_instance.h"
+#include "loupe/hide_switch.h"
+#include "loupe/single_instance.h"
+#include "settings/settings.h"
 #include "framework/application.h"
 #include "framework/geometry.h"
 #include "framework/wide.h"

@@ -1,6 +1,6 @@
 #include "loupe/hotkey_hook.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "framework/application.h"
 #include "loupe/dlg_loupe.h"
 #include "loupe/hotkeys.h"

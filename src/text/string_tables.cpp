@@ -1,6 +1,6 @@
 #include "text/string_tables.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "text/cp1251.h"
 
 #include <string>

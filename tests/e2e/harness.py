@@ -917,6 +917,10 @@ class Session:
 # The runner
 
 
+class Skip(Exception):
+    """Raised by a test that this machine cannot run; the runner prints the reason."""
+
+
 def main():
     """Runs the test_* functions of the calling script in file order, each with a fresh
     Session; prints one line per test and a summary; exits 1 if any failed."""
@@ -956,9 +960,12 @@ def main():
             t0 = time.monotonic()
             session = Session(desktop, exe, test.__name__, results)
             ok = False
+            skipped = None
             try:
                 test(session)
                 ok = True
+            except Skip as e:
+                ok, skipped = True, str(e)
             except Exception:
                 failed.append(test.__name__)
                 print(f"FAIL {test.__name__} ({time.monotonic() - t0:.1f} s)", flush=True)
@@ -970,7 +977,9 @@ def main():
                 print(f"  screenshots and logs: {results / test.__name__}", flush=True)
             finally:
                 session.close(failed=not ok)
-            if ok:
+            if skipped is not None:
+                print(f"SKIP {test.__name__}: {skipped}", flush=True)
+            elif ok:
                 print(f"PASS {test.__name__} ({time.monotonic() - t0:.1f} s)", flush=True)
     finally:
         desktop.close()

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The options dialog, opened from the tray menu and driven with the mouse and the keyboard:
-what OK writes to the settings file and the autostart value, its checks, and its
-language switching."""
+what OK writes to the settings file and the autostart value, its checks, its language
+switching, and a settings file that cannot be saved."""
+
+import contextlib
+import subprocess
 
 import harness
 import ui
 from harness import loupe_rect, poll
 
-RUN_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run"
+USER_RUN_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run"
+MACHINE_RUN_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run"
 DIALOG_UNITS = (155, 205)  # the dialog's client size in dialog units
 
 # Centres of the controls, in dialog units.
@@ -16,8 +20,9 @@ LANGUAGE, SHAPE = (122, 13), (122, 30)
 AUTOSTART_BOX = (140, 44)
 OPACITY = (135, 56)
 NONE_RADIO = (13, 79)
-HIDE_KEY = (140, 105)
-LENGTH_SLIDER = (97, 152)
+HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
+KEY_BOX = (15, 13)
+LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
                 "Loupe_Zoom: 2.000000\r\nAutoStart: 1\r\nHideKey: 72\r\nShowKey: 77\r\n"
@@ -44,53 +49,135 @@ def click(s, dialog, point):
     s.desktop.click(*at(dialog, point))
 
 
+def edit_box(s, dialog, box, keys, done, what):
+    """Clicks an edit box and types keys until done(screenshot) holds. Keys typed right
+    after a dialog opens are now and then lost under Wine, so the typing is repeated (which
+    must leave the same result) up to three times."""
+    for attempt in range(3):
+        click(s, dialog, box)
+        s.desktop.key(*keys)
+        try:
+            return s.wait_screen(done, what, timeout=3, label="typed")
+        except AssertionError:
+            if attempt == 2:
+                raise
+
+
+def box_text_pixels(dialog, box, size, shot):
+    """Dark pixels inside an edit box, given by its centre and its size in dialog units."""
+    (cx, cy), (w, h) = box, size
+    left, top = (int(v) for v in at(dialog, (cx - w / 2, cy - h / 2)))
+    right, bottom = (int(v) for v in at(dialog, (cx + w / 2, cy + h / 2)))
+    return sum(1 for y in range(top + 3, bottom - 3) for x in range(left + 3, right - 3)
+               if max(shot.pixel(x, y)) < 128)
+
+
+def pick(s, dialog, combo, index, count):
+    """Opens a drop-down list with a click and clicks its entry `index` of `count`."""
+    before = {w.id for w in s.desktop.find_windows("oculane.exe")}
+    click(s, dialog, combo)
+    dropped = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                 if w.id not in before), None), 10, "the drop-down list")
+    row = dropped.height / count
+    s.desktop.click(dropped.x + dropped.width // 2, dropped.y + int(row * (index + 0.5)))
+    ui.wait_gone(s, dropped)
+
+
 def press(s, dialog, *keys):
     """Keys for the dialog: the X focus follows the pointer, so it goes over the caption."""
     s.desktop.mouse_move(dialog.x + dialog.width // 2, dialog.y + 8)
     s.desktop.key(*keys)
 
 
-def autostart_value(s):
-    return s.prefix.reg_query(RUN_KEY, "Oculane")
+def autostart_values(s):
+    """The value "Oculane" under the current user's and under the machine's Run key."""
+    return (s.prefix.reg_query(USER_RUN_KEY, "Oculane"),
+            s.prefix.reg_query(MACHINE_RUN_KEY, "Oculane"))
+
+
+def remove_autostart_values(s):
+    for key in (USER_RUN_KEY, MACHINE_RUN_KEY):
+        s.prefix.run(["wine", "reg", "delete", key, "/v", "Oculane", "/f"])
+
+
+def other_files(s):
+    """Files in the program's folder besides the program, its settings and our logs."""
+    return sorted(p.name for p in s.dir.iterdir()
+                  if p.name not in ("Oculane.exe", "kel.ini") and p.suffix != ".log")
+
+
+def confirm(s, dialog):
+    """OK, and the dialog closes. A message box (a failed autostart or save) would keep it
+    open until answered, so this also shows that none came."""
+    click(s, dialog, OK)
+    ui.wait_gone(s, dialog)
+
+
+def ok_with_message(s, dialog, phrases):
+    """OK, which brings up a message box with these phrases; it is answered and closes."""
+    click(s, dialog, OK)
+    message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                 if w.name == "Oculane"), None), 10, f"the message {phrases}")
+    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message), phrases),
+                  "the message's text", label="message")
+    press(s, message, "Return")
+    ui.wait_gone(s, message)
 
 
 def test_ok_without_changes_writes_the_defaults_and_the_autostart_value(s):
-    s.prefix.run(["wine", "reg", "delete", RUN_KEY, "/v", "Oculane", "/f"])
+    remove_autostart_values(s)
+    # Started with the hide switch, as at every logon: the switch is stored once all the same.
     proc = ui.start_hidden(s)
     dialog = open_options(s)
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Program language", "Opacity"]),
                   "the dialog's English texts", label="options")
-    click(s, dialog, OK)
-    ui.wait_gone(s, dialog)
+    confirm(s, dialog)
     poll(lambda: s.settings_path.exists(), 10, "the settings file")
     # The default opacity of 255 shows as 100 percent, which is stored as 254.
     assert s.settings_path.read_bytes() == DEFAULT_FILE, s.settings_path.read_bytes()
-    value = autostart_value(s)
-    assert value and value.endswith(" /H") and "Oculane.exe" in value and s.dir.name in value, value
+    assert other_files(s) == [], other_files(s)
+    # The user's own Run key, which a standard user may write; nothing machine-wide.
+    assert autostart_values(s) == (f'"{harness.windows_path(s.exe)}" /H', None), autostart_values(s)
     assert proc.running()
 
 
+def test_started_by_a_relative_name_from_a_console_stores_the_full_path(s):
+    remove_autostart_values(s)
+    s.desktop.show_picture(harness.standard_picture())
+    # A console in the program's folder: the command line names the program by "Oculane.exe".
+    s.start_program("cmd", "/c", "cd", "/d", harness.windows_path(s.dir), "&&", "Oculane.exe", "/H")
+    s.wait_tray_icon()
+    dialog = open_options(s)
+    confirm(s, dialog)
+    assert autostart_values(s) == (f'"{harness.windows_path(s.exe)}" /H', None), autostart_values(s)
+    s.send_close()
+    s.wait_no_tray_icon()
+
+
 def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
+    # Values left by an earlier run and by an earlier version, which wrote machine-wide.
+    s.prefix.reg_add(USER_RUN_KEY, "Oculane", "REG_SZ", r'"C:\old\Oculane.exe" /H')
+    s.prefix.reg_add(MACHINE_RUN_KEY, "Oculane", "REG_SZ", r"C:\old\Oculane.exe /H")
     proc = ui.start_hidden(s)
     dialog = open_options(s)
     click(s, dialog, NONE_RADIO)            # smoothing: none
     click(s, dialog, AUTOSTART_BOX)         # autostart off
     click(s, dialog, SHAPE)                 # the shape list: Heart, the last entry
     s.desktop.key("End", "Return")
-    click(s, dialog, LENGTH_SLIDER)         # the horizontal size to its maximum
-    s.desktop.key("End")
-    s.desktop.key("Tab", "Tab", "Right")    # on to the zoom slider: one tenth up
     click(s, dialog, HIDE_KEY)              # the hide key: q
     s.desktop.key("End", "BackSpace", "q")
     click(s, dialog, OPACITY)               # opacity: 50 percent
     s.desktop.key("End", "BackSpace", "BackSpace", "BackSpace", "5", "0")
-    click(s, dialog, OK)
-    ui.wait_gone(s, dialog)
+    # The sliders last: moving the zoom slider redraws it, and what was typed stays.
+    click(s, dialog, LENGTH_SLIDER)         # the horizontal size to its maximum
+    s.desktop.key("End")
+    s.desktop.key("Tab", "Tab", "Right")    # on to the zoom slider: one tenth up
+    confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
     assert settings == {"Language_id": "0", "Length": "500", "Width": "200", "Loupe_Form": "2",
                         "Loupe_Zoom": "2.100000", "AutoStart": "0", "HideKey": "81", "ShowKey": "77",
                         "Opacity": "127", "AntiAlias": "0"}, settings
-    assert autostart_value(s) is None, "the autostart value is still there"
+    assert autostart_values(s) == (None, None), autostart_values(s)
 
     # The loupe takes the new size at its next show.
     menu, _ = ui.open_menu(s)
@@ -105,14 +192,7 @@ def test_opacity_out_of_range_keeps_the_dialog_open_and_writes_nothing(s):
     dialog = open_options(s)
     click(s, dialog, OPACITY)
     s.desktop.key("End", "BackSpace", "BackSpace", "BackSpace", "1", "5", "0")
-    click(s, dialog, OK)
-    message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
-                                 if w.name == "Oculane"), None), 10, "the warning box")
-    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message),
-                                             ["Please enter an integer between 0 and 100."]),
-                  "the warning's text", label="warning")
-    press(s, message, "Return")
-    ui.wait_gone(s, message)
+    ok_with_message(s, dialog, ["Please enter an integer between 0 and 100."])
     assert any(w.id == dialog.id for w in s.desktop.find_windows("oculane.exe")), "the dialog closed"
     assert not s.settings_path.exists(), "the settings file was written"
     click(s, dialog, CANCEL)
@@ -123,8 +203,7 @@ def test_opacity_out_of_range_keeps_the_dialog_open_and_writes_nothing(s):
 def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     ui.start_hidden(s)
     dialog = open_options(s)
-    click(s, dialog, LANGUAGE)
-    s.desktop.key("Down", "Return")
+    pick(s, dialog, LANGUAGE, 1, 2)
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Сохранить", "Отменить"],
                                              lang="rus"),
                   "the dialog in Russian", label="russian")
@@ -135,17 +214,88 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     ui.shows_text(shot, menu.text_rect, ["Options", "Exit"])
     ui.choose(s, menu, "Options")
     dialog = ui.wait_dialog(s, "Options")
-    click(s, dialog, LANGUAGE)
-    s.desktop.key("Down", "Return")
+    pick(s, dialog, SHAPE, 2, 3)            # Heart, not yet confirmed, survives the switch
+    pick(s, dialog, LANGUAGE, 1, 2)
     s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Сохранить"], lang="rus"),
                   "the dialog in Russian again", label="russian-again")
     click(s, dialog, OK)
     ui.wait_gone(s, dialog)
-    assert poll(s.read_settings, 10, "the settings file")["Language_id"] == "1"
+    settings = poll(s.read_settings, 10, "the settings file")
+    assert (settings["Language_id"], settings["Loupe_Form"]) == ("1", "2"), settings
 
     menu, shot = ui.open_menu(s)
     ui.shows_text(shot, menu.text_rect, ["Показать лупу", "Настройки", "Выход"], lang="rus")
     s.desktop.key("Escape")
+
+
+
+def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
+    ui.start_hidden(s, settings={"HideKey": 113})   # F2, set in the file by hand
+    old = s.settings_path.read_bytes()
+    dialog = open_options(s)
+
+    def emptied(shot):
+        assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) == 0, "the box still shows its letter"
+    edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace"], emptied, "the show-key box emptied")
+    ok_with_message(s, dialog, ["keyboard character for the Show key"])
+    assert any(w.id == dialog.id for w in s.desktop.find_windows("oculane.exe")), "the dialog closed"
+    assert s.settings_path.read_bytes() == old, "the refused OK wrote the settings file"
+    # A comma is the code of the comma key.
+    def typed(shot):
+        assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) > 0, "the box is empty"
+    edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace", "comma"], typed, "the comma typed")
+    confirm(s, dialog)
+    settings = poll(s.read_settings, 10, "the settings file")
+    assert (settings["HideKey"], settings["ShowKey"]) == ("113", "188"), settings
+
+
+@contextlib.contextmanager
+def unwritable(path, how):
+    """Makes path unwritable in a way that root, as whom the tests may run, cannot bypass:
+    a read-only bind mount of a folder, or the immutable attribute (chattr +i), which the
+    ext2/3/4 and several other file systems keep. Skips the test where neither is allowed."""
+    def run(*command):
+        return subprocess.run(command, capture_output=True, check=False).returncode == 0
+    if how == "read-only mount":
+        if not run("mount", "--bind", str(path), str(path)):
+            raise harness.Skip("this machine allows no bind mount")
+        try:
+            if not run("mount", "-o", "remount,ro,bind", str(path)):
+                raise harness.Skip("this machine allows no read-only remount")
+            yield
+        finally:
+            run("umount", str(path)) or run("umount", "-l", str(path))
+    else:
+        if not run("chattr", "+i", str(path)):
+            raise harness.Skip(f"the file system of {path} keeps no immutable attribute")
+        try:
+            yield
+        finally:
+            run("chattr", "-i", str(path))
+
+
+def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
+    ui.start_hidden(s, settings={"Length": 300, "Loupe_Zoom": 3.0})
+    old = s.settings_path.read_bytes()
+    cases = [
+        # What is made read-only, how, and a change of the settings: slider and key.
+        (s.dir, "read-only mount", LENGTH_SLIDER, "End"),     # no temporary file can be made
+        (s.settings_path, "immutable", WIDTH_SLIDER, "Home"),  # the old file cannot be replaced
+    ]
+    for path, how, slider, key in cases:
+        with unwritable(path, how):
+            dialog = open_options(s)
+            click(s, dialog, slider)
+            s.desktop.key(key)
+            ok_with_message(s, dialog, ["Cannot save the settings to", "kel.ini"])
+            ui.wait_gone(s, dialog)
+            assert s.settings_path.read_bytes() == old, f"kel.ini changed ({how})"
+            assert other_files(s) == [], f"left behind ({how}): {other_files(s)}"
+    # The program goes on, with the new values for this run: 500 wide and 50 high.
+    menu, _ = ui.open_menu(s)
+    centre = menu.centre("Show")
+    ui.choose(s, menu, "Show")
+    s.wait_loupe(loupe_rect(centre, (500, 50)))
 
 
 if __name__ == "__main__":

@@ -45,16 +45,78 @@ TEST(OptionsMapping, KeyTextsLowerCasedAndCodesUpperCased) {
     EXPECT_EQ(KeyText(0), "");
     EXPECT_EQ(KeyText(49), "1");
     EXPECT_EQ(KeyText(0x148), "h"); // only the low byte counts
-    EXPECT_EQ(KeyCode("q"), 81);
-    EXPECT_EQ(KeyCode("Q"), 81);
-    EXPECT_EQ(KeyCode(""), 0);
-    EXPECT_EQ(KeyCode("7"), 55);
-    EXPECT_EQ(KeyCode("\xE9"), -23); // a byte of 0x80 or above is negative
+}
+
+// Two layouts as VkKeyScanW answers for them: the key code in the low byte, the shift
+// state in the high byte, -1 for a character no key types.
+int16_t ScanUnitedStates(char16_t c) {
+    if (c >= u'a' && c <= u'z') {
+        return static_cast<int16_t>(c - u'a' + 'A');
+    }
+    if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) {
+        return static_cast<int16_t>((c >= u'A' ? 0x100 : 0) | c);
+    }
+    if (c == u',') {
+        return 0xBC; // VK_OEM_COMMA
+    }
+    if (c == u'!') {
+        return 0x131; // shift + 1
+    }
+    return -1;
+}
+int16_t ScanRussian(char16_t c) {
+    switch (c) {
+    case u'\u043C': // м, on the key of the V
+        return 'V';
+    case u'\u041C': // М
+        return 0x100 | 'V';
+    case u'\u0431': // б, on the key of the comma
+        return 0xBC;
+    case u'1':
+        return '1';
+    default:
+        return -1;
+    }
+}
+
+TEST(OptionsMapping, KeyBoxGivesTheKeyThatTypesItsCharacter) {
+    struct Case {
+        const char* Name;
+        std::u16string Text;
+        std::u16string Shown;
+        int16_t Stored;
+        KeyScan Scan;
+        std::optional<int16_t> Code;
+    };
+    const Case cases[] = {
+        {"small letter", u"q", u"h", 72, ScanUnitedStates, 81},
+        {"capital letter", u"Q", u"h", 72, ScanUnitedStates, 81},
+        {"digit", u"7", u"h", 72, ScanUnitedStates, 55},
+        {"shifted character: the key without shift", u"!", u"h", 72, ScanUnitedStates, 49},
+        {"comma: its own key, not the code of the character", u",", u"h", 72, ScanUnitedStates,
+         0xBC},
+        {"Cyrillic letter in the Russian layout", u"\u043C", u"h", 72, ScanRussian, 'V'},
+        {"capital Cyrillic letter", u"\u041C", u"h", 72, ScanRussian, 'V'},
+        {"Cyrillic letter on the comma key", u"\u0431", u"h", 72, ScanRussian, 0xBC},
+        {"Cyrillic letter no key of the layout types", u"\u043C", u"h", 72, ScanUnitedStates,
+         std::nullopt},
+        {"character no key types", u"\u00E9", u"h", 72, ScanUnitedStates, std::nullopt},
+        {"half of a surrogate pair", u"\U0001F600", u"h", 72, ScanUnitedStates, std::nullopt},
+        {"emptied box", u"", u"h", 72, ScanUnitedStates, std::nullopt},
+        {"unchanged box keeps a function key", u"q", u"q", 113, ScanUnitedStates, 113},
+        {"unchanged box keeps a code no key types", u"\u00E9", u"\u00E9", -23, ScanUnitedStates,
+         -23},
+        {"unchanged empty box keeps the hot key off", u"", u"", 0, ScanUnitedStates, 0},
+        {"retyped in another case is a change", u"Q", u"q", 113, ScanUnitedStates, 81},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyCodeFromBox(c.Text, c.Shown, c.Stored, c.Scan), c.Code) << c.Name;
+    }
 }
 
 TEST(NumberText, ReadingABoxLikeTheDialog) {
     struct Case {
-        const char16_t* Text;
+        std::u16string Text;
         std::optional<int64_t> Integer;
         std::optional<double> Number;
     };
@@ -70,11 +132,25 @@ TEST(NumberText, ReadingABoxLikeTheDialog) {
         {u"", std::nullopt, std::nullopt},
         {u"-", std::nullopt, std::nullopt},
         {u"99999999999999999999999", INT64_MAX, 1e23},
+        {u"-99999999999999999999999", INT64_MIN, -1e23},
+        {u"9223372036854775807", INT64_MAX, 9223372036854775807.0},
+        {u"-9223372036854775808", INT64_MIN, -9223372036854775808.0},
+        // Leading zeros cost nothing, however many: the range check sees 150.
+        {std::u16string(400, u'0') + u"150", 150, 150.0},
+        {u"0." + std::u16string(1000, u'0') + u"25e1001", 0, 2.5},
+        {u"1" + std::u16string(2000, u'0') + u"e-2000%", INT64_MAX, 1.0},
+        // Halfway between 1 and the next double: the even one, unless any digit, however
+        // far, lies beyond.
+        {u"1.00000000000000011102230246251565404236316680908203125", 1, 1.0},
+        {u"1.00000000000000011102230246251565404236316680908203125" + std::u16string(3000, u'0') +
+             u"1",
+         1, 1.0000000000000002},
     };
     for (const Case& c : cases) {
-        const std::u16string text(c.Text);
-        EXPECT_EQ(ReadInteger(text), c.Integer) << std::string(text.begin(), text.end());
-        EXPECT_EQ(ReadNumber(text), c.Number) << std::string(text.begin(), text.end());
+        const std::string name(c.Text.begin(),
+                               c.Text.begin() + std::min<size_t>(c.Text.size(), 40));
+        EXPECT_EQ(ReadInteger(c.Text), c.Integer) << name;
+        EXPECT_EQ(ReadNumber(c.Text), c.Number) << name;
     }
 }
 

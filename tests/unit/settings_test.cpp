@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -141,9 +141,45 @@ TEST(SettingsFile, ReadingByPositionWithTheTwoChecks) {
         {"long integer part overflows the zoom",
          "a 0 b 200 c 200 d 1 z 1" + std::string(500, '0'),
          {}},
+        {"leading fraction zeros move the exponent",
+         "a 0 b 200 c 200 d 1 z 0." + std::string(199, '0') + "4e200",
+         With([](SettingsRecord& r) { r.Loupe_Zoom = 4; })},
+        {"dropped digits and a long exponent add up exactly: 0.5 fails the check",
+         "a 0 b 200 c 200 d 1 z 5" + std::string(100000, '0') + "e-100001",
+         {}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Read(c.Text) == c.Expected) << c.Name << "\n" << FormatSettings(Read(c.Text));
+    }
+}
+
+// The zoom read, before the check: the float nearest to the whole decimal text.
+TEST(SettingsFile, ZoomOfAnyLengthReadsAsTheNearestFloat) {
+    const std::string halfway = "1.000000059604644775390625"; // between 1 and the next float
+    struct Case {
+        std::string Text;
+        float Zoom;
+    };
+    const Case cases[] = {
+        {"0." + std::string(199, '0') + "4e200", 4.0f},
+        {"5" + std::string(100000, '0') + "e-100001", 0.5f},
+        {"0." + std::string(100000, '0') + "3e100001", 3.0f},
+        {std::string(100000, '0') + "2.5", 2.5f},
+        {"-0." + std::string(5000, '0'), -0.0f},
+        {"1e-99999999999999999999999999", 0.0f},
+        {"1" + std::string(3000, '0') + "e-99999999999999999999999999", 0.0f},
+        {"0." + std::string(3000, '0') + "1e99999999999999999999999999", INFINITY},
+        {halfway, 1.0f}, // ties to even
+        {halfway + std::string(5000, '0') + "1", 1.00000011920928955078125f},
+        {"1.00000011920928955078125" + std::string(5000, '9'), 1.00000011920928955078125f},
+    };
+    for (const Case& c : cases) {
+        SettingsRecord record;
+        const std::string text = "a 0 b 200 c 200 d 1 z " + c.Text;
+        StringSource source(text);
+        ParseSettings(record, source);
+        EXPECT_EQ(record.Loupe_Zoom, c.Zoom) << c.Text.substr(0, 60);
+        EXPECT_EQ(std::signbit(record.Loupe_Zoom), std::signbit(c.Zoom)) << c.Text.substr(0, 60);
     }
 }
 

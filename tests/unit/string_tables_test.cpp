@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "text/cp1251.h"
 #include "text/string_tables.h"
 

@@ -3,7 +3,7 @@
 // "announce" tells the loupe window that a new notification area exists, as the shell does
 // when it starts again. Exit code 0 when done, 1 for bad arguments, 2 when no loupe runs,
 // 3 when the notification area refused the removal, 4 when the loupe did not answer.
-#include "app/single_instance.h"
+#include "loupe/single_instance.h"
 
 #include <shellapi.h>
 #include <windows.h>

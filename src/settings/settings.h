@@ -61,6 +61,8 @@ void ParseSettings(SettingsRecord& record, CharSource& text);
 // The only checks the reader makes: the language and the zoom.
 void CheckSettings(SettingsRecord& record);
 
-// Read the settings file into Settings / write Settings to it. Failures pass silently.
+// Reads the settings file into Settings; a missing or unreadable file passes silently.
 void LoadSettings();
+// Writes Settings to the settings file through a temporary file beside it, so the old file
+// stays whole when saving fails; a failure is reported, and Settings keeps its values.
 void SaveSettings();

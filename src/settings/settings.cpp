@@ -1,6 +1,7 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
-#include <cmath>
+#include "base/number_text.h"
+
 #include <cstdlib>
 #include <deque>
 
@@ -85,68 +86,46 @@ public:
         return true;
     }
 
-    // A decimal floating-point number: sign, digits, optional fraction and exponent.
-    // Arbitrarily long digit runs are folded so the text kept stays small.
+    // A decimal floating-point number: sign, digits, optional fraction and exponent. The
+    // value is the correctly rounded float of the whole text, however long its digit runs.
     bool ReadReal(float& value) {
         SkipSpace();
-        size_t at = (Peek() == '-' || Peek() == '+') ? 1 : 0;
+        const size_t at = (Peek() == '-' || Peek() == '+') ? 1 : 0;
         const bool startsNumber = IsDigit(Peek(at)) || (Peek(at) == '.' && IsDigit(Peek(at + 1)));
         if (!startsNumber) {
             return false;
         }
-        std::string mantissa;
-        if (at) {
-            mantissa += static_cast<char>(Take());
+        DecimalFolder number;
+        if (at && Take() == '-') {
+            number.Negative();
         }
-        long exponentShift = 0; // integer digits dropped beyond the kept ones
-        bool leading = true;
         while (IsDigit(Peek())) {
-            const char d = static_cast<char>(Take());
-            leading = leading && d == '0';
-            if (leading) {
-                continue;
-            }
-            if (mantissa.size() < MaxKeptDigits) {
-                mantissa += d;
-            } else if (exponentShift < MaxExponent) {
-                ++exponentShift;
-            }
+            number.IntegerDigit(static_cast<char>(Take()));
         }
         if (Peek() == '.') {
-            mantissa += static_cast<char>(Take());
+            Take();
             while (IsDigit(Peek())) {
-                const char d = static_cast<char>(Take());
-                if (mantissa.size() < MaxKeptDigits) {
-                    mantissa += d;
-                }
+                number.FractionDigit(static_cast<char>(Take()));
             }
         }
-        if (mantissa.empty() || mantissa == "-" || mantissa == "+") {
-            mantissa += '0';
-        }
-        long exponent = 0;
         if ((Peek() == 'e' || Peek() == 'E') &&
             (IsDigit(Peek(1)) || ((Peek(1) == '-' || Peek(1) == '+') && IsDigit(Peek(2))))) {
             Take();
-            const bool negative = Peek() == '-';
+            if (Peek() == '-') {
+                number.NegativeExponent();
+            }
             if (Peek() == '-' || Peek() == '+') {
                 Take();
             }
             while (IsDigit(Peek())) {
-                exponent = std::min(exponent * 10 + (Take() - '0'), MaxExponent);
+                number.ExponentDigit(static_cast<char>(Take()));
             }
-            exponent = negative ? -exponent : exponent;
         }
-        exponent += exponentShift;
-        mantissa += 'e' + std::to_string(exponent);
-        value = std::strtof(mantissa.c_str(), nullptr);
+        value = std::strtof(number.Text().c_str(), nullptr);
         return true;
     }
 
 private:
-    static constexpr size_t MaxKeptDigits = 200;
-    static constexpr long MaxExponent = 100000;
-
     CharSource& Source;
     std::deque<int> Ahead;
 };

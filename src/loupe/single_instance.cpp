@@ -1,4 +1,4 @@
-#include "app/single_instance.h"
+#include "loupe/single_instance.h"
 
 #include "framework/message_filter.h"
 

@@ -1,0 +1,29 @@
+#include "settings/autostart_command.h"
+#include "settings/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(AutoStartCommand, QuotedFullPathAndOneHideSwitch) {
+    struct Case {
+        std::wstring Path;
+        std::wstring Command;
+    };
+    const std::wstring longFolder = L"C:\\" + std::wstring(4000, L'\x0436');
+    const Case cases[] = {
+        {L"C:\\Tools\\Loupe\\Oculane.exe", L"\"C:\\Tools\\Loupe\\Oculane.exe\" /H"},
+        {L"C:\\Program Files\\Oculane\\Oculane.exe",
+         L"\"C:\\Program Files\\Oculane\\Oculane.exe\" /H"},
+        {L"\\\\server\\share\\Oculane.exe", L"\"\\\\server\\share\\Oculane.exe\" /H"},
+        {longFolder + L"\\Oculane.exe", L"\"" + longFolder + L"\\Oculane.exe\" /H"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AutoStartCommand(c.Path), c.Command);
+    }
+}
+
+TEST(AutoStartCommand, StartsTheProgramHidden) {
+    const std::wstring command = AutoStartCommand(L"C:\\Tools\\Oculane.exe");
+    EXPECT_TRUE(HasHideSwitch(std::string(command.begin(), command.end())));
+}
