@@ -36,7 +36,11 @@ Rect ScreenPart(const Rect& loupe, const Rect& screen) {
     return part;
 }
 
-KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending) {
+KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
+                        bool controlDown) {
+    if (controlDown && key == 'C') {
+        return KeyAction::Copy;
+    }
     if (key == showKey && showPending) {
         return KeyAction::Show;
     }
@@ -44,6 +48,20 @@ KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool show
         return KeyAction::Hide;
     }
     return KeyAction::None;
+}
+
+WheelTurn TakeWheelNotches(int remainder, int delta) {
+    // Summed in 64 bits: a stream of large deltas must not overflow the carry.
+    const int64_t total = static_cast<int64_t>(remainder) + delta;
+    const int64_t notches = total / WheelDeltaPerNotch; // toward zero: both directions alike
+    return {static_cast<int>(notches), static_cast<int>(total - notches * WheelDeltaPerNotch)};
+}
+
+float ZoomAfterNotches(float zoom, int notches) {
+    constexpr double Step = 0.5, MinZoom = 1.0, MaxZoom = 8.0;
+    const double zoomed = static_cast<double>(zoom) + Step * notches;
+    // A zoom outside the range (a hand-edited file can bring one) also lands inside it.
+    return static_cast<float>(std::clamp(zoomed, MinZoom, MaxZoom));
 }
 
 std::u16string ZoomLabel(float zoom) {

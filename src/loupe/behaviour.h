@@ -16,11 +16,24 @@ std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t l
 // stand partly, or wholly, beyond it. Empty (zero width or height) when nothing is on screen.
 Rect ScreenPart(const Rect& loupe, const Rect& screen);
 
-enum class KeyAction { None, Show, Hide };
+enum class KeyAction { None, Show, Hide, Copy };
 
-// A key-down reaching the loupe: the show key only shows when the hot key asked for it;
-// otherwise the hide key hides.
-KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending);
+// A key-down reaching the loupe: Ctrl + C copies the view and is never a hot-key letter; the
+// show key only shows when the hot key asked for it; otherwise the hide key hides.
+KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
+                        bool controlDown = false);
+
+// The mouse wheel while the loupe is enlarging: whole notches of 120 change the zoom, and
+// what is left of a finer wheel's deltas waits for the next one.
+constexpr int WheelDeltaPerNotch = 120;
+struct WheelTurn {
+    int Notches = 0;   // away from the user positive
+    int Remainder = 0; // carried to the next wheel message
+};
+WheelTurn TakeWheelNotches(int remainder, int delta);
+
+// The zoom after notches of the wheel: 0.5 a notch, kept within the options dialog's 1 to 8.
+float ZoomAfterNotches(float zoom, int notches);
 
 // "x2.0" for a zoom of 2.
 std::u16string ZoomLabel(float zoom);

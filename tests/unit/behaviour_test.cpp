@@ -74,6 +74,42 @@ TEST(KeyDown, ShowOnlyWhenRequestedHideOtherwise) {
     EXPECT_EQ(DecideKeyDown(-56, -56, 'H', true), KeyAction::Show); // widened with its sign
 }
 
+TEST(KeyDown, ControlCCopiesAndIsNoHotKeyLetter) {
+    EXPECT_EQ(DecideKeyDown('C', 'C', 'H', true, true), KeyAction::Copy);
+    EXPECT_EQ(DecideKeyDown('C', 'M', 'C', false, true), KeyAction::Copy);
+    EXPECT_EQ(DecideKeyDown('C', 'M', 'C', false, false), KeyAction::Hide);
+    EXPECT_EQ(DecideKeyDown('H', 'M', 'H', false, true), KeyAction::Hide); // only C is a copy
+}
+
+TEST(Wheel, WholeNotchesAndTheRestCarried) {
+    struct Case {
+        int Remainder, Delta;
+        WheelTurn Turn;
+    };
+    const Case cases[] = {
+        {0, 120, {1, 0}},     {0, -120, {-1, 0}},  {0, 360, {3, 0}},
+        {0, 40, {0, 40}},     {80, 40, {1, 0}},    {80, 70, {1, 30}}, // a fine wheel
+        {-80, -40, {-1, 0}},  {30, -40, {0, -10}}, {-100, 120, {0, 20}},
+        {119, 2147483647, {17895698, 6}}, // no overflow of the carry
+    };
+    for (const Case& c : cases) {
+        const WheelTurn t = TakeWheelNotches(c.Remainder, c.Delta);
+        EXPECT_EQ(t.Notches, c.Turn.Notches) << c.Remainder << " + " << c.Delta;
+        EXPECT_EQ(t.Remainder, c.Turn.Remainder) << c.Remainder << " + " << c.Delta;
+    }
+}
+
+TEST(Wheel, HalfAZoomANotchWithinOneToEight) {
+    EXPECT_EQ(ZoomAfterNotches(2.0f, 1), 2.5f);
+    EXPECT_EQ(ZoomAfterNotches(2.0f, -2), 1.0f);
+    EXPECT_EQ(ZoomAfterNotches(2.3f, 1), 2.8f);
+    EXPECT_EQ(ZoomAfterNotches(7.8f, 1), 8.0f);
+    EXPECT_EQ(ZoomAfterNotches(8.0f, 1), 8.0f);
+    EXPECT_EQ(ZoomAfterNotches(1.2f, -1), 1.0f);
+    EXPECT_EQ(ZoomAfterNotches(1.0f, -5), 1.0f);
+    EXPECT_EQ(ZoomAfterNotches(2.0f, 1000000), 8.0f);
+}
+
 TEST(ZoomLabel, OneDecimal) {
     EXPECT_EQ(ZoomLabel(2.0f), u"x2.0");
     EXPECT_EQ(ZoomLabel(2.3f), u"x2.3");
