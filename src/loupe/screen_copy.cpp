@@ -1,0 +1,92 @@
+#include "loupe/screen_copy.h"
+
+#include "framework/handles.h"
+#include "loupe/behaviour.h"
+
+#include <cstring>
+
+namespace {
+
+// A moveable global block, freed unless the clipboard took it.
+struct FreeGlobal {
+    void operator()(HGLOBAL h) const { ::GlobalFree(h); }
+};
+using GlobalBlock = fw::Owned<HGLOBAL, FreeGlobal>;
+
+// The clipboard, open for one scope.
+class OpenClipboardScope {
+public:
+    explicit OpenClipboardScope(HWND owner) : IsOpen(::OpenClipboard(owner) != FALSE) {}
+    ~OpenClipboardScope() {
+        if (IsOpen) {
+            ::CloseClipboard();
+        }
+    }
+    OpenClipboardScope(const OpenClipboardScope&) = delete;
+    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+    explicit operator bool() const { return IsOpen; }
+
+private:
+    bool IsOpen;
+};
+
+} // namespace
+
+bool CopyScreenToClipboard(HWND owner, const Rect& area) {
+    const int cx = area.Width(), cy = area.Height();
+    if (!SurfacesFit(cx, cy)) { // also keeps the block's size within 32 bits
+        return false;
+    }
+    const fw::WindowDc screen(nullptr, ::GetDC(nullptr));
+    if (!screen) {
+        return false;
+    }
+    const fw::Bitmap bitmap(::CreateCompatibleBitmap(screen.Get(), cx, cy));
+    const fw::MemoryDc dc(::CreateCompatibleDC(screen.Get()));
+    if (!bitmap || !dc) {
+        return false;
+    }
+    {
+        // GetDIBits below wants the bitmap out of every device context again.
+        const fw::ScopedSelect select(dc.Get(), bitmap.Get());
+        ::PatBlt(dc.Get(), 0, 0, cx, cy, BLACKNESS);
+        ::BitBlt(dc.Get(), 0, 0, cx, cy, screen.Get(), area.Left, area.Top, SRCCOPY);
+    }
+
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = cx;
+    header.biHeight = cy; // bottom-up, as CF_DIB readers expect most
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    const size_t stride = (static_cast<size_t>(cx) * 3 + 3) & ~size_t{3};
+    header.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(cy));
+
+    GlobalBlock block(::GlobalAlloc(GMEM_MOVEABLE, sizeof header + header.biSizeImage));
+    if (!block) {
+        return false;
+    }
+    auto* dib = static_cast<BYTE*>(::GlobalLock(block.Get()));
+    if (!dib) {
+        return false;
+    }
+    std::memcpy(dib, &header, sizeof header);
+    const int rows = ::GetDIBits(screen.Get(), bitmap.Get(), 0, static_cast<UINT>(cy),
+                                 dib + sizeof header, reinterpret_cast<BITMAPINFO*>(dib),
+                                 DIB_RGB_COLORS);
+    ::GlobalUnlock(block.Get());
+    if (rows != cy) {
+        return false;
+    }
+
+    const OpenClipboardScope clipboard(owner);
+    if (!clipboard || !::EmptyClipboard()) {
+        return false;
+    }
+    if (!::SetClipboardData(CF_DIB, block.Get())) {
+        return false;
+    }
+    block.Release(); // the clipboard owns the block from now on
+    return true;
+}
