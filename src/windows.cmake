@@ -28,6 +28,7 @@ add_executable(oculane WIN32
   loupe/dlg_loupe.cpp
   loupe/hide_switch.cpp
   loupe/hotkey_hook.cpp
+  loupe/screen_copy.cpp
   loupe/single_instance.cpp
   settings/autostart.cpp
   settings/settings_file.cpp

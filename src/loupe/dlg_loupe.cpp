@@ -8,6 +8,7 @@
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
 #include "loupe/hotkey_hook.h"
+#include "loupe/screen_copy.h"
 #include "res/resource.h"
 #include "text/string_tables.h"
 #include "dialogs/dlg_about.h"
@@ -172,6 +173,10 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return false;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam));
+        result = 0;
+        return true;
     case WM_TRAYNOTIFY:
         OnTrayNotify(wParam, lParam);
         result = 0;
@@ -250,6 +255,10 @@ void DlgLoupe::OnLButtonDown() {
 
 void DlgLoupe::OnLButtonUp() {
     Enlarging = 0;
+    WheelRemainder = 0;
+    if (std::exchange(ZoomWheeled, false)) {
+        SaveSettings(); // the options dialog and the next start show the zoom the wheel set
+    }
     SetCursors(IdleCursor);
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
@@ -260,8 +269,9 @@ void DlgLoupe::SetCursors(HCURSOR cursor) {
 }
 
 void DlgLoupe::OnKeyDown(UINT key) {
+    const bool controlDown = ::GetKeyState(VK_CONTROL) < 0;
     switch (DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey, Settings.HideKey,
-                          ShowPending == 1)) {
+                          ShowPending == 1, controlDown)) {
     case KeyAction::Show:
         ShowLoupe();
         ShowPending = 0;
@@ -269,9 +279,46 @@ void DlgLoupe::OnKeyDown(UINT key) {
     case KeyAction::Hide:
         HideLoupe();
         break;
+    case KeyAction::Copy:
+        CopyView();
+        break;
     case KeyAction::None:
         break;
     }
+}
+
+// The wheel zooms the enlarged view while the left button holds it; with the button up it
+// does nothing.
+void DlgLoupe::OnMouseWheel(int delta, int keys) {
+    if (Enlarging == 0 || (keys & MK_LBUTTON) == 0) {
+        return;
+    }
+    const WheelTurn turn = TakeWheelNotches(WheelRemainder, delta);
+    WheelRemainder = turn.Remainder;
+    const float zoom = ZoomAfterNotches(Settings.Loupe_Zoom, turn.Notches);
+    if (zoom == Settings.Loupe_Zoom) {
+        return;
+    }
+    Settings.Loupe_Zoom = zoom;
+    ZoomWheeled = true;
+    ZoomLabelText = ZoomLabel(zoom);
+    // The loupe stays where it stands; only the source area and its marks follow the zoom.
+    const Point placement{Geometry.LoupeLeft, Geometry.LoupeTop};
+    ComputeGeometry(Point{});
+    Geometry.LoupeLeft = placement.X;
+    Geometry.LoupeTop = placement.Y;
+    Canvas.MakeFrameRegions(Geometry);
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+// What the loupe shows at this moment, cut to its rectangle, onto the clipboard.
+void DlgLoupe::CopyView() {
+    if (!::IsWindowVisible(Hwnd())) {
+        return;
+    }
+    const LoupeGeometry& g = Geometry;
+    CopyScreenToClipboard(Hwnd(), Rect{g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx,
+                                       g.LoupeTop + g.LoupeCy});
 }
 
 void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {

@@ -35,6 +35,7 @@ private:
     void OnLButtonDown();
     void OnLButtonUp();
     void OnKeyDown(UINT key);
+    void OnMouseWheel(int delta, int keys);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     void OnShowRequest();
     void OnTaskbarCreated();
@@ -47,6 +48,7 @@ private:
     void OnMenuHelp();
 
     void ShowLoupe();
+    void CopyView();
     void HideLoupe();
     void ShowTrayMenu();
     void PaintLoupe(HDC paintDc);
@@ -68,6 +70,8 @@ private:
     HCURSOR IdleCursor = nullptr;
     LoupeGeometry Geometry;
     int32_t Enlarging = 0;
+    int WheelRemainder = 0;   // a finer wheel's deltas short of a whole notch
+    bool ZoomWheeled = false; // the wheel changed the zoom since the button went down
     std::u16string ZoomLabelText;
 
     fw::WindowDc ReferenceDC; // the model for the capture surface

@@ -30,14 +30,17 @@ def plain_rectangle(beneath, source_rect):
 
 def stretch(beneath, source_size):
     """The centred source area stretched over the whole window by pixel replication, as
-    Wine's StretchBlt does it: destination x takes source x * source width // width."""
+    Wine's StretchBlt does it: each destination pixel takes the source pixel under its
+    centre, (x + 0.5) * source width / width, and a centre on a source pixel's left edge
+    takes the pixel before. For a whole ratio such as zoom 2 that is simply
+    x * source width // width."""
     w, h = beneath.width, beneath.height
     sw, sh = source_size
     sx, sy = int(w * 0.5 - sw * 0.5), int(h * 0.5 - sh * 0.5)
     out = Image(w, h)
-    columns = [sx + x * sw // w for x in range(w)]
+    columns = [sx + ((2 * x + 1) * sw - 1) // (2 * w) for x in range(w)]
     for y in range(h):
-        row = sy + y * sh // h
+        row = sy + ((2 * y + 1) * sh - 1) // (2 * h)
         for x, col in enumerate(columns):
             out.set_pixel(x, y, beneath.pixel(col, row))
     return out

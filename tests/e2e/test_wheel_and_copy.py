@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Zooming the enlarged view with the mouse wheel, and copying what the loupe shows."""
+
+import struct
+import subprocess
+
+import harness
+import views
+from harness import Image, compare, poll
+from test_rendering import LABEL_ZONE, in_rect, with_text_cell
+
+CENTRE = (512, 400)
+SIZE = (200, 200)
+RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Opacity": 255, "AntiAlias": 0}
+WHEEL_AWAY, WHEEL_TOWARDS = 4, 5  # X buttons of one wheel notch each way
+
+
+def source_size(zoom):
+    return (int(SIZE[0] / zoom), int(SIZE[1] / zoom))
+
+
+def view_of(shot, loupe):
+    return shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+
+
+def check_enlarged_at(s, loupe, zoom, label=None):
+    """A check of a screenshot: the enlarged view at this zoom, exact outside the label, and
+    when given, the label exactly as the program draws it for this zoom."""
+    expected = views.enlarged_rectangle(s.picture.crop(*loupe.rect), source_size(zoom), 0)
+
+    def check(shot):
+        view = view_of(shot, loupe)
+        zone = with_text_cell(view, lambda x, y: view.pixel(x, y) == expected.pixel(x, y),
+                              LABEL_ZONE)
+        count, samples = compare(view, expected, lambda x, y: in_rect(zone, x, y))
+        assert not count, f"{count} pixels differ from the view at zoom {zoom}: {samples[:3]}"
+        if label is not None:
+            count, samples = compare(view.crop(0, 0, 80, 30), label)
+            assert not count, f"the label is not the one drawn at zoom {zoom}: {samples[:3]}"
+    return check
+
+
+def label_drawn_at(s, zoom):
+    """The top-left corner of an enlarged rectangular loupe started at this zoom: its label,
+    in whatever font this machine gives the program."""
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Loupe_Zoom=zoom), at=CENTRE, size=SIZE)
+    s.assert_steady(loupe)
+    s.desktop.mouse_down()
+    shot = s.wait_screen(check_enlarged_at(s, loupe, zoom), f"the enlarged view at zoom {zoom}")
+    s.desktop.mouse_up()
+    s.send_close()
+    assert proc.wait_exit(10) == 0
+    s.wait_no_tray_icon()
+    return view_of(shot, loupe).crop(0, 0, 80, 30)
+
+
+def test_wheel_zooms_the_enlarged_view_and_the_release_saves_it(s):
+    # (zoom at start, wheel notches, zoom after): half a zoom a notch, within 1 to 8.
+    cases = [(2.0, [WHEEL_AWAY], 2.5), (7.5, [WHEEL_AWAY] * 3, 8.0),
+             (1.5, [WHEEL_TOWARDS] * 3, 1.0)]
+
+    def case(c):
+        start, notches, after = c
+        label = label_drawn_at(s, after)
+        proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Loupe_Zoom=start), at=CENTRE,
+                                    size=SIZE)
+        s.assert_steady(loupe)
+        s.desktop.mouse_down()
+        s.wait_screen(check_enlarged_at(s, loupe, start), f"the enlarged view at zoom {start}")
+        for button in notches:
+            s.desktop.tool("xdotool", "click", str(button))
+        s.wait_screen(check_enlarged_at(s, loupe, after, label),
+                      f"the enlarged view and its label at zoom {after}")
+        assert s.read_settings() is not None and \
+            float(s.read_settings()["Loupe_Zoom"]) == start, "saved before the release"
+        s.desktop.mouse_up()
+        poll(lambda: (s.read_settings() or {}).get("Loupe_Zoom") == f"{after:f}", 10,
+             f"Loupe_Zoom: {after:f} in the settings file after the release")
+        assert s.loupe() is not None and proc.running(), "the loupe is gone after the release"
+        s.send_close()
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+
+    s.cases(cases, case, name=lambda c: f"{c[0]} -> {c[2]}")
+
+
+def test_wheel_with_the_button_up_changes_nothing(s):
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Loupe_Zoom=2.0), at=CENTRE, size=SIZE)
+    before = s.settings_path.read_bytes()
+    s.assert_steady(loupe)
+    for _ in range(3):
+        s.desktop.tool("xdotool", "click", str(WHEEL_AWAY))
+    s.assert_steady(loupe)
+    s.desktop.mouse_down()
+    s.wait_screen(check_enlarged_at(s, loupe, 2.0), "the enlarged view still at zoom 2")
+    s.desktop.mouse_up()
+    s.assert_steady(loupe)
+    assert s.settings_path.read_bytes() == before, "the settings file changed"
+    s.send_close()
+    assert proc.wait_exit(10) == 0
+
+
+# ---------------------------------------------------------------------------------------
+# Copy
+
+
+def clipboard_picture(s):
+    """The clipboard's picture as Wine offers it to X (a BMP file), or None."""
+    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/bmp", "-o"],
+                         env=s.desktop.env, stdin=subprocess.DEVNULL, capture_output=True,
+                         timeout=10)
+    if out.returncode != 0 or out.stdout[:2] != b"BM":
+        return None
+    return bmp_image(out.stdout)
+
+
+def bmp_image(blob):
+    offset, = struct.unpack_from("<I", blob, 10)
+    size, width, height, planes, bits, compression = struct.unpack_from("<IiiHHI", blob, 14)
+    assert bits in (24, 32) and compression == 0, f"a {bits}-bit BMP, compression {compression}"
+    step = bits // 8
+    stride = (width * step + 3) & ~3
+    img = Image(width, abs(height))
+    for row in range(abs(height)):
+        y = abs(height) - 1 - row if height > 0 else row
+        start = offset + row * stride
+        for x in range(width):
+            b, g, r = blob[start + x * step:start + x * step + 3]
+            img.set_pixel(x, y, (r, g, b))
+    return img, bits
+
+
+def test_ctrl_c_copies_what_the_loupe_shows(s):
+    # A round loupe, blended at opacity 200, with C as the hide letter: Ctrl + C copies and
+    # must not hide the loupe.
+    settings = dict(RECTANGLE, Loupe_Form=1, Opacity=200, HideKey=ord("C"))
+
+    def copy_of(shown, what):
+        """Presses Ctrl + C and waits for the clipboard to hold exactly `shown`."""
+        s.desktop.key("ctrl+c")
+
+        def check():
+            got = clipboard_picture(s)
+            assert got, "no picture on the clipboard"
+            img, bits = got
+            assert (img.width, img.height) == SIZE, f"the picture is {img.width}x{img.height}"
+            count, samples = compare(img, shown)
+            assert not count, f"{count} pixels differ from the loupe on screen: {samples[:3]}"
+            return bits
+        return poll(check, 10, what)
+
+    proc, loupe = s.start_loupe(settings=settings, at=CENTRE, size=SIZE)
+    s.assert_steady(loupe)
+    plain = view_of(s.screenshot(), loupe)
+    bits = copy_of(plain, "the plain view on the clipboard")
+    assert bits == 24, f"copied as a {bits}-bit picture"
+    assert s.loupe() is not None, "Ctrl + C hid the loupe"
+
+    s.desktop.mouse_down()
+
+    def enlarged(shot):
+        view = view_of(shot, loupe)
+        middle = [(x, y) for y in range(80, 120, 4) for x in range(80, 120, 4)
+                  if view.pixel(x, y) != plain.pixel(x, y)]
+        assert middle, "the plain view is still shown"
+        return view
+    shown = enlarged(s.wait_screen(enlarged, "the enlarged view"))
+    s.assert_steady(loupe)
+    copy_of(view_of(s.screenshot(), loupe), "the enlarged view, blended and labelled, on the "
+                                             "clipboard")
+    s.desktop.mouse_up()
+    assert s.loupe() is not None and proc.running(), "the loupe is gone"
+    assert shown is not None
+    s.send_close()
+    assert proc.wait_exit(10) == 0
+
+
+if __name__ == "__main__":
+    harness.main()
