@@ -80,7 +80,6 @@ void DlgOptions::DoDataExchange(fw::DataExchange& dx) {
 
 BOOL DlgOptions::OnInitDialog() {
     Dialog::OnInitDialog();
-    UseArrowCursor();
 
     ApplyLanguage();
     if (Settings.Language_id < 0 || Settings.Language_id > 2) {

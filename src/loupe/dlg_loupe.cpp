@@ -13,7 +13,6 @@
 #include "dialogs/dlg_options.h"
 #include "dialogs/help_file.h"
 #include "tray/menu_commands.h"
-#include "tray/menu_layout.h"
 #include "tray/tray_menu.h"
 #include "tray/tray_icon.h"
 
@@ -79,7 +78,6 @@ BOOL DlgLoupe::OnInitDialog() {
     if (!PressCursor) {
         fw::ShowMessage(L"Bad cursor!");
     }
-    ::SetClassLongPtrW(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(IdleCursor));
 
     LoupeBlend.SourceConstantAlpha = static_cast<BYTE>(Settings.Opacity);
     Enlarging = 0;
@@ -153,6 +151,9 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return false;
+    case WM_SETCURSOR:
+        result = OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+        return result != FALSE;
     case WM_TRAYNOTIFY:
         OnTrayNotify(wParam, lParam);
         result = 0;
@@ -223,19 +224,28 @@ void DlgLoupe::OnMouseMove(Point point) {
 
 void DlgLoupe::OnLButtonDown() {
     Enlarging = 1;
-    SetCursors(PressCursor);
+    ::SetCursor(CursorOfView());
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void DlgLoupe::OnLButtonUp() {
     Enlarging = 0;
-    SetCursors(IdleCursor);
+    ::SetCursor(CursorOfView());
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
-void DlgLoupe::SetCursors(HCURSOR cursor) {
-    ::SetCursor(cursor);
-    ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+// The loupe's own cursors over its window only. The window class is the one every dialog
+// shares, so its cursor stays the arrow.
+BOOL DlgLoupe::OnSetCursor(HWND window, UINT hitTest) {
+    if (window != Hwnd() || hitTest != HTCLIENT) {
+        return FALSE;
+    }
+    ::SetCursor(CursorOfView());
+    return TRUE;
+}
+
+HCURSOR DlgLoupe::CursorOfView() const {
+    return Enlarging ? PressCursor : IdleCursor;
 }
 
 void DlgLoupe::OnKeyDown(UINT key) {
@@ -268,7 +278,6 @@ void DlgLoupe::OnMenuShow() {
 }
 
 void DlgLoupe::ShowLoupe() {
-    ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(IdleCursor));
     const Point cursor = CursorPosition();
     ZoomLabelText = ZoomLabel(Settings.Loupe_Zoom);
     LoupeBlend.SourceConstantAlpha = static_cast<BYTE>(Settings.Opacity);
@@ -445,28 +454,7 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
 }
 
 void DlgLoupe::ShowTrayMenu() {
-    // Shared icons of the program, at the size the menu draws them: never destroyed.
-    auto icon = [](int id) {
-        return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                               MenuIconSize, MenuIconSize, LR_SHARED));
-    };
-    TrayMenu menu;
-    const HICON wrench = icon(IDI_WRENCH), app = icon(IDI_APP), help = icon(IDI_HELP),
-                about = icon(IDI_ABOUT), exit = icon(IDI_EXIT);
-    menu.AppendTextItem(ID_MENU_SHOW, fw::Wide(GetWideText(1)), app);
-    menu.AppendTextItem(ID_MENU_OPTIONS, fw::Wide(GetWideText(2)), wrench);
-    menu.AppendTextItem(ID_MENU_HELP, fw::Wide(GetWideText(3)), help);
-    menu.AppendTextItem(ID_MENU_ABOUT, fw::Wide(GetWideText(4)), about);
-    menu.AppendSeparator(ID_MENU_SEPARATOR);
-    menu.AppendTextItem(ID_MENU_EXIT, fw::Wide(GetWideText(5)), exit);
-
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::SetForegroundWindow(Hwnd());
-    fw::TrackOwnerDrawMenu(menu, menu.Handle(),
-                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
-                           cursor, Hwnd());
-    menu.ReleaseItems();
+    TrackLoupeMenu(Hwnd());
 }
 
 void DlgLoupe::OnMenuOptions() {

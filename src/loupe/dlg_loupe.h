@@ -33,6 +33,7 @@ private:
     void OnMouseMove(Point point);
     void OnLButtonDown();
     void OnLButtonUp();
+    BOOL OnSetCursor(HWND window, UINT hitTest);
     void OnKeyDown(UINT key);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
 
@@ -56,7 +57,7 @@ private:
     void MakePixelBuffers();
     void MakeCaptureBitmap();
     void MakeWindowRegion();
-    void SetCursors(HCURSOR cursor);
+    HCURSOR CursorOfView() const; // the press cursor while enlarging, else the idle one
 
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
     smoothing::Scratch SmoothScratch;
