@@ -37,7 +37,11 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     proc, loupe = s.start_loupe(settings=RECTANGLE, at=(512, 400), size=SIZE)
     s.assert_steady(loupe)
     s.desktop.mouse_down()
-    s.desktop.key("h")      # typed into the loupe while the button is held
+    # Typed into the loupe while the button is held, once the press has been painted:
+    # each paint hides the loupe for a moment, and a key typed then goes elsewhere.
+    poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor")
+    s.assert_steady(loupe)
+    s.desktop.key("h")
     s.wait_loupe_hidden()
     s.desktop.mouse_up()    # over the screen: the hidden loupe does not see the release
 
