@@ -365,6 +365,10 @@ void DlgLoupe::MakeWindowRegion() {
         shape.Reset(::CreateRectRgn(0, 0, Geometry.LoupeCx, Geometry.LoupeCy));
         break;
     }
+    // The old shape goes first: where the window system cannot take the new region (Wine 8
+    // with the heart) it would otherwise keep the old one, and a circle grown into a larger
+    // heart would show through the old circle only.
+    ::SetWindowRgn(Hwnd(), nullptr, FALSE);
     if (shape && ::SetWindowRgn(Hwnd(), shape.Get(), TRUE)) {
         shape.Release(); // the window owns its region from now on
     }
