@@ -8,7 +8,6 @@ DlgAbout::DlgAbout() : Dialog(IDD_ABOUT) {}
 
 BOOL DlgAbout::OnInitDialog() {
     Dialog::OnInitDialog();
-    UseArrowCursor();
 
     ::SetDlgItemTextW(Hwnd(), IDC_ABOUT_TEXT, fw::Wide(GetWideText(6)));
     ::SetDlgItemTextW(Hwnd(), IDC_ABOUT_CREDITS, fw::Wide(GetWideText(7)));

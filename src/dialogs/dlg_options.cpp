@@ -101,7 +101,6 @@ void DlgOptions::DoDataExchange(fw::DataExchange& dx) {
 
 BOOL DlgOptions::OnInitDialog() {
     Dialog::OnInitDialog();
-    UseArrowCursor();
 
     ApplyLanguage(Settings.Loupe_Form);
     if (Settings.Language_id < 0 || Settings.Language_id > 2) {

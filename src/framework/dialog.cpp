@@ -63,12 +63,6 @@ bool Dialog::UpdateData(bool saveAndValidate) {
     return exchange.Succeeded();
 }
 
-void Dialog::UseArrowCursor() {
-    HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
-    ::SetCursor(arrow);
-    ::SetClassLongPtrW(Window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
-}
-
 void Dialog::EndDialog(INT_PTR result) {
     ::EndDialog(Window, result);
 }

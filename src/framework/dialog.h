@@ -39,10 +39,6 @@ protected:
 
     HWND Item(int id) const { return ::GetDlgItem(Window, id); }
 
-    // Dialogs share one window class, whose cursor the loupe replaces with its own: this
-    // puts the arrow back, now and as the class cursor.
-    void UseArrowCursor();
-
 private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);

@@ -15,7 +15,6 @@
 #include "dialogs/dlg_options.h"
 #include "dialogs/help_file.h"
 #include "tray/menu_commands.h"
-#include "tray/menu_layout.h"
 #include "tray/tray_menu.h"
 #include "tray/tray_icon.h"
 
@@ -88,7 +87,6 @@ BOOL DlgLoupe::OnInitDialog() {
     if (!PressCursor) {
         fw::ShowMessage(L"Bad cursor!");
     }
-    ::SetClassLongPtrW(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(IdleCursor));
 
     LoupeBlend.SourceConstantAlpha = static_cast<BYTE>(Settings.Opacity);
     Enlarging = 0;
@@ -177,6 +175,9 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam));
         result = 0;
         return true;
+    case WM_SETCURSOR:
+        result = OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+        return result != FALSE;
     case WM_TRAYNOTIFY:
         OnTrayNotify(wParam, lParam);
         result = 0;
@@ -249,7 +250,7 @@ void DlgLoupe::OnMouseMove(Point point) {
 
 void DlgLoupe::OnLButtonDown() {
     Enlarging = 1;
-    SetCursors(PressCursor);
+    ::SetCursor(CursorOfView());
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
@@ -259,13 +260,22 @@ void DlgLoupe::OnLButtonUp() {
     if (std::exchange(ZoomWheeled, false)) {
         SaveSettings(); // the options dialog and the next start show the zoom the wheel set
     }
-    SetCursors(IdleCursor);
+    ::SetCursor(CursorOfView());
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
-void DlgLoupe::SetCursors(HCURSOR cursor) {
-    ::SetCursor(cursor);
-    ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+// The loupe's own cursors over its window only. The window class is the one every dialog
+// shares, so its cursor stays the arrow.
+BOOL DlgLoupe::OnSetCursor(HWND window, UINT hitTest) {
+    if (window != Hwnd() || hitTest != HTCLIENT) {
+        return FALSE;
+    }
+    ::SetCursor(CursorOfView());
+    return TRUE;
+}
+
+HCURSOR DlgLoupe::CursorOfView() const {
+    return Enlarging ? PressCursor : IdleCursor;
 }
 
 void DlgLoupe::OnKeyDown(UINT key) {
@@ -350,7 +360,6 @@ void DlgLoupe::OnMenuShow() {
 }
 
 void DlgLoupe::ShowLoupe() {
-    ::SetClassLongPtrW(Hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(IdleCursor));
     const Point cursor = CursorPosition();
     ZoomLabelText = ZoomLabel(Settings.Loupe_Zoom);
     LoupeBlend.SourceConstantAlpha = static_cast<BYTE>(Settings.Opacity);
@@ -403,6 +412,10 @@ void DlgLoupe::MakeWindowRegion() {
         shape.Reset(::CreateRectRgn(0, 0, Geometry.LoupeCx, Geometry.LoupeCy));
         break;
     }
+    // The old shape goes first: where the window system cannot take the new region (Wine 8
+    // with the heart) it would otherwise keep the old one, and a circle grown into a larger
+    // heart would show through the old circle only.
+    ::SetWindowRgn(Hwnd(), nullptr, FALSE);
     if (shape && ::SetWindowRgn(Hwnd(), shape.Get(), TRUE)) {
         shape.Release(); // the window owns its region from now on
     }
@@ -428,6 +441,10 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
         PaintPlainView();
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     } else {
+        // The blend mixes the enlarged picture with what the window holds, and hiding and
+        // showing it may have cleared that (Wine leaves it black): give it the screen
+        // beneath first, so a partial opacity lets the screen show through.
+        ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
         PaintEnlargedView(paintDc);
     }
 }
@@ -442,28 +459,7 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
 }
 
 void DlgLoupe::ShowTrayMenu() {
-    // Shared icons of the program, at the size the menu draws them: never destroyed.
-    auto icon = [](int id) {
-        return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                               MenuIconSize, MenuIconSize, LR_SHARED));
-    };
-    TrayMenu menu;
-    const HICON wrench = icon(IDI_WRENCH), app = icon(IDI_APP), help = icon(IDI_HELP),
-                about = icon(IDI_ABOUT), exit = icon(IDI_EXIT);
-    menu.AppendTextItem(ID_MENU_SHOW, fw::Wide(GetWideText(1)), app);
-    menu.AppendTextItem(ID_MENU_OPTIONS, fw::Wide(GetWideText(2)), wrench);
-    menu.AppendTextItem(ID_MENU_HELP, fw::Wide(GetWideText(3)), help);
-    menu.AppendTextItem(ID_MENU_ABOUT, fw::Wide(GetWideText(4)), about);
-    menu.AppendSeparator(ID_MENU_SEPARATOR);
-    menu.AppendTextItem(ID_MENU_EXIT, fw::Wide(GetWideText(5)), exit);
-
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::SetForegroundWindow(Hwnd());
-    fw::TrackOwnerDrawMenu(menu, menu.Handle(),
-                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
-                           cursor, Hwnd());
-    menu.ReleaseItems();
+    TrackLoupeMenu(Hwnd());
 }
 
 void DlgLoupe::OnMenuOptions() {

@@ -34,6 +34,7 @@ private:
     void OnMouseMove(Point point);
     void OnLButtonDown();
     void OnLButtonUp();
+    BOOL OnSetCursor(HWND window, UINT hitTest);
     void OnKeyDown(UINT key);
     void OnMouseWheel(int delta, int keys);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
@@ -60,7 +61,7 @@ private:
     void MakePixelBuffers();
     void MakeCaptureBitmap();
     void MakeWindowRegion();
-    void SetCursors(HCURSOR cursor);
+    HCURSOR CursorOfView() const; // the press cursor while enlarging, else the idle one
 
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
     HICON AppIcon = nullptr;        // shared resource icon: not destroyed

@@ -2,6 +2,10 @@
 
 #include "framework/application.h"
 #include "framework/geometry.h"
+#include "framework/wide.h"
+#include "res/resource.h"
+#include "text/string_tables.h"
+#include "tray/menu_commands.h"
 #include "tray/menu_layout.h"
 
 #include <cwchar>
@@ -118,4 +122,34 @@ void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
         ::MoveToEx(dc, line.From.X, line.From.Y, nullptr);
         ::LineTo(dc, line.To.X, line.To.Y);
     }
+}
+
+void TrackLoupeMenu(HWND owner) {
+    // Each menu loads its own copies at the size it draws them: a shared icon could be the
+    // larger copy the window icon already loaded.
+    auto icon = [](int id) {
+        return fw::Icon(static_cast<HICON>(::LoadImageW(fw::Application::Current().Instance(),
+                                                        MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                                        MenuIconSize, MenuIconSize, 0)));
+    };
+    const fw::Icon app = icon(IDI_APP), wrench = icon(IDI_WRENCH), help = icon(IDI_HELP),
+                   about = icon(IDI_ABOUT), exit = icon(IDI_EXIT);
+    TrayMenu menu;
+    menu.AppendTextItem(ID_MENU_SHOW, fw::Wide(GetWideText(1)), app.Get());
+    menu.AppendTextItem(ID_MENU_OPTIONS, fw::Wide(GetWideText(2)), wrench.Get());
+    menu.AppendTextItem(ID_MENU_HELP, fw::Wide(GetWideText(3)), help.Get());
+    menu.AppendTextItem(ID_MENU_ABOUT, fw::Wide(GetWideText(4)), about.Get());
+    menu.AppendSeparator(ID_MENU_SEPARATOR);
+    menu.AppendTextItem(ID_MENU_EXIT, fw::Wide(GetWideText(5)), exit.Get());
+
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::SetForegroundWindow(owner);
+    fw::TrackOwnerDrawMenu(menu, menu.Handle(),
+                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
+                           cursor, owner);
+    // A menu of a notification-area icon needs its owner to get a message after it closes;
+    // otherwise a click elsewhere may leave it open, or the next one may not open.
+    ::PostMessageW(owner, WM_NULL, 0, 0);
+    menu.ReleaseItems();
 }

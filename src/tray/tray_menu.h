@@ -39,3 +39,8 @@ private:
 
     fw::Menu Menu;
 };
+
+// Builds the loupe's menu (Show, Options, Help, About, a separator, Exit) in the current
+// language, tracks it at the mouse for owner, which receives the chosen command, and
+// releases it with its icons when it closes.
+void TrackLoupeMenu(HWND owner);

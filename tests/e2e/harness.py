@@ -496,6 +496,36 @@ class _Xlib:
         self.x.XFreePixmap(self.dpy, pixmap)
         self.x.XSync(self.dpy, 0)
 
+    class CursorImage(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                    ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                    ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                    ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                    ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+    def cursor(self):
+        """The pointer's cursor as the X server shows it: ((hot x, hot y), (width, height),
+        its ARGB pixels)."""
+        if not hasattr(self, "xfixes"):
+            lib = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+            i, vp = ctypes.c_int, ctypes.c_void_p
+            lib.XFixesQueryVersion.restype = i
+            lib.XFixesQueryVersion.argtypes = [vp, ctypes.POINTER(i), ctypes.POINTER(i)]
+            lib.XFixesGetCursorImage.restype = ctypes.POINTER(self.CursorImage)
+            lib.XFixesGetCursorImage.argtypes = [vp]
+            self.x.XFree.argtypes = [vp]
+            major, minor = i(4), i(0)
+            lib.XFixesQueryVersion(self.dpy, ctypes.byref(major), ctypes.byref(minor))
+            self.xfixes = lib
+        image = self.xfixes.XFixesGetCursorImage(self.dpy)
+        if not image:
+            return None
+        c = image.contents
+        pixels = tuple(c.pixels[k] & 0xFFFFFFFF for k in range(c.width * c.height))
+        result = ((c.xhot, c.yhot), (c.width, c.height), pixels)
+        self.x.XFree(image)
+        return result
+
     def focus_pointer_root(self):
         self.x.XSetInputFocus(self.dpy, 1, 1, 0)  # PointerRoot, RevertToPointerRoot, now
         self.x.XSync(self.dpy, 0)
@@ -593,6 +623,10 @@ class Desktop:
         out = dict(line.split("=", 1) for line in
                    self.tool("xdotool", "getmouselocation", "--shell").split())
         return int(out["X"]), int(out["Y"])
+
+    def cursor_hot_spot(self):
+        """The hot spot of the cursor the X server shows at the pointer now."""
+        return self.xlib.cursor()[0]
 
     def mouse_down(self, button=1):
         self.tool("xdotool", "mousedown", str(button))

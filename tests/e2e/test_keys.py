@@ -33,6 +33,35 @@ def test_hide_letter_hides_and_show_brings_it_back_at_the_mouse(s):
     s.wait_loupe(loupe_rect(at, SIZE), timeout=5, what=f"Show to bring the loupe to the mouse {at}")
 
 
+def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
+    proc, loupe = s.start_loupe(settings=RECTANGLE, at=(512, 400), size=SIZE)
+    s.assert_steady(loupe)
+    s.desktop.mouse_down()
+    # Typed into the loupe while the button is held, once the press has been painted:
+    # each paint hides the loupe for a moment, and a key typed then goes elsewhere.
+    poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor")
+    s.assert_steady(loupe)
+    s.desktop.key("h")
+    s.wait_loupe_hidden()
+    s.desktop.mouse_up()    # over the screen: the hidden loupe does not see the release
+
+    menu, _ = ui.open_menu(s)
+    at = menu.centre("Show")
+    ui.choose(s, menu, "Show")
+    rect = loupe_rect(at, SIZE)
+    s.assert_steady(s.wait_loupe(rect))
+    # Inside the mark of the source area, below the tray window.
+    points = ui.points_below_tray(rect, range(100, 140), range(130, 141, 5))
+    s.wait_screen(ui.shows_another_picture(harness.standard_picture(), points),
+                  "the loupe back in its enlarged view", label="enlarged")
+    poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor over it")
+    # A press and release inside it bring the plain view.
+    s.desktop.mouse_down()
+    s.desktop.mouse_up()
+    s.wait_screen(ui.shows_the_screen(harness.standard_picture(), points),
+                  "the plain view after a click", label="plain")
+    assert proc.running()
+
 def test_escape_ends_the_program_and_removes_the_tray_icon(s):
     proc, loupe = s.start_loupe(settings=RECTANGLE, at=(512, 400), size=SIZE)
     settings = s.settings_path.read_bytes()

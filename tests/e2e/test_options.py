@@ -8,7 +8,7 @@ import subprocess
 
 import harness
 import ui
-from harness import loupe_rect, poll
+from harness import loupe_rect, poll, stays
 
 USER_RUN_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run"
 MACHINE_RUN_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run"
@@ -185,7 +185,30 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     ui.choose(s, menu, "Show")
     s.wait_loupe(loupe_rect(centre, (500, 200)))
     assert proc.running()
+    enlarges_at_the_new_size(s, proc, loupe_rect(centre, (500, 200)))
 
+
+def enlarges_at_the_new_size(s, proc, rect):
+    """The 500 x 200 heart stands at the tray's corner, centred on the mouse. It shows:
+    the plain view's black mark of the source area is on screen below the tray window. A
+    press at its centre turns the inside of that mark into another picture, and the
+    release brings the screen beneath back."""
+    picture = harness.standard_picture()
+    visible = ui.points_below_tray(rect, range(0, rect[2]), range(0, rect[3]))
+    inside = ui.points_below_tray(rect, range(240, 260), range(127, 131))
+    plain = ui.shows_the_screen(picture, inside)
+
+    def marked(shot):
+        assert any(shot.pixel(*p) == harness.BLACK for p in visible), "no loupe on screen"
+        plain(shot)
+    s.wait_screen(marked, "the plain view of the 500 x 200 loupe", label="plain-500")
+    s.assert_steady(s.wait_loupe(rect))
+    s.desktop.mouse_down()  # the mouse is still at the loupe's centre
+    s.wait_screen(ui.shows_another_picture(picture, inside),
+                  "the enlarged view of the 500 x 200 loupe", label="enlarged-500")
+    s.desktop.mouse_up()
+    s.wait_screen(marked, "the plain view after the release", label="plain-500")
+    stays(lambda: proc.running() and s.loupe() is not None, 1, "the program running with its loupe")
 
 def test_opacity_out_of_range_keeps_the_dialog_open_and_writes_nothing(s):
     ui.start_hidden(s)

@@ -155,5 +155,25 @@ def test_round_and_heart_loupes_enlarge_within_their_outline(s):
     s.cases([1, 2], case, name=lambda f: f"Loupe_Form {f}")
 
 
+def test_enlarged_view_at_half_opacity_is_blended_over_the_screen(s):
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0, Opacity=128),
+                                at=CENTRE, size=SIZE)
+    under = beneath(s, loupe)
+    expected = views.blend(under, views.enlarged_rectangle(under, SOURCE_SIZE, 0), 128)
+    # Beneath the view the window may still hold the plain view, whose mark differs from
+    # the screen on the two-pixel ring around the source area.
+    left, top, right, bottom = SOURCE_RECT
+    ring = lambda x, y: in_rect((left, top, right, bottom), x, y) and \
+        not in_rect((left + 2, top + 2, right - 2, bottom - 2), x, y)
+    s.assert_steady(loupe)
+    s.desktop.mouse_down()
+    s.wait_screen(lambda shot: check_view(s, shot, loupe, expected,
+                                          lambda x, y: in_rect(LABEL_ZONE, x, y) or ring(x, y),
+                                          name="blended view"),
+                  "the enlarged view blended over the screen at opacity 128")
+    s.desktop.mouse_up()
+    assert proc.running()
+
+
 if __name__ == "__main__":
     harness.main()

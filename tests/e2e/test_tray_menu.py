@@ -130,5 +130,86 @@ def test_help_opens_the_help_file_beside_the_program(s):
     poll(lambda: all(w.name != "Oculane Help" for w in s.desktop.find_windows()), 10, "the viewer to close")
 
 
+def test_menu_icons_fit_their_24_pixel_box(s):
+    ui.start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    x0 = menu.column_x
+
+    def icons_in_their_box(shot):
+        for index, label in enumerate(ui.MENU_ITEMS):
+            if label:
+                top, height = menu.row(index)
+                drawn = [(x - x0, y - top) for x in range(x0, x0 + 40) for y in range(top, top + height)
+                         if shot.pixel(x, y) != ui.GREY]
+                assert drawn, f"no icon drawn for {label}"
+                outside = [p for p in drawn if not (3 <= p[0] < 27 and 8 <= p[1] < 32)]
+                assert not outside, f"the {label} icon reaches beyond the 24 x 24 box at (3, 8), " \
+                                    f"at {outside[:4]} in its row"
+    s.wait_screen(icons_in_their_box, "every menu icon within its 24 x 24 box", label="menu-icons")
+    ui.choose(s, menu, None)
+
+
+def test_a_click_elsewhere_closes_the_menu_and_the_next_one_opens(s):
+    proc = ui.start_hidden(s)
+    elsewhere = (600, 500)
+    for attempt in ("first", "next"):
+        menu, _ = ui.open_menu(s, click=True)
+        w = menu.window
+        assert not (w.x <= elsewhere[0] < w.x + w.width and w.y <= elsewhere[1] < w.y + w.height)
+
+        def drawn(shot):
+            assert shot.pixel(menu.column_x + 35, menu.top + 100) == ui.GREY
+        s.wait_screen(drawn, f"the {attempt} menu drawn", label="menu")
+        s.desktop.click(*elsewhere)
+        ui.wait_gone(s, w, 5)
+    assert proc.running() and s.loupe() is None, "a click beside the menu chose a command"
+
+
+def test_the_item_under_the_mouse_is_highlighted_and_restored_when_left(s):
+    ui.start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    highlight, edge = ui.system_colour(s, "Hilight"), ui.system_colour(s, "HilightText")
+    plain = ui.system_colour(s, "Menu")
+    assert highlight != edge, "the colour scheme cannot show the highlight's frame"
+    x0 = menu.column_x
+    top, height = menu.row(ui.MENU_ITEMS.index("Options"))
+    bottom = top + height - 1
+
+    s.desktop.mouse_move(*menu.centre("Options"))
+
+    def highlighted(shot):
+        # Above and below the text the fill runs from the left frame to the right one,
+        # over the grey column too.
+        right = next(x for x in range(x0 + 1, menu.window.x + menu.window.width)
+                     if shot.pixel(x, top + 2) != highlight)
+        assert right > x0 + 60, f"the highlight ends at x = {right - x0} of the item"
+        for x in range(x0 + 1, right):
+            assert shot.pixel(x, top + 1) == highlight and shot.pixel(x, bottom - 1) == highlight, \
+                f"no highlight fill at x = {x - x0}"
+            assert shot.pixel(x, top) == edge and shot.pixel(x, bottom) == edge, \
+                f"no frame at the top or bottom edge at x = {x - x0}"
+        for y in range(top, bottom + 1):
+            assert shot.pixel(x0, y) == edge and shot.pixel(right, y) == edge, \
+                f"no frame at the left or right edge at row {y - top}"
+        assert shot.pixel(x0 + 35, top + 20) == highlight, "the grey column shows through"
+        return right
+    right = highlighted(s.wait_screen(highlighted, "the highlighted Options item", label="hover"))
+
+    s.desktop.mouse_move(*menu.centre("Help"))
+
+    def restored(shot):
+        for y in range(top, bottom + 1):
+            for x in (x0, x0 + 1, x0 + 35, x0 + 39):
+                assert shot.pixel(x, y) == ui.GREY, f"the column is not grey at ({x - x0}, {y - top})"
+        for x in range(x0 + 40, right + 1):
+            for y in (top, top + 2, bottom - 1, bottom):
+                assert shot.pixel(x, y) == plain, \
+                    f"({x - x0}, {y - top}) is {shot.pixel(x, y)}, not the menu colour"
+        help_top, _ = menu.row(ui.MENU_ITEMS.index("Help"))
+        assert shot.pixel(x0 + 35, help_top + 20) == highlight, "the next item is not highlighted"
+    s.wait_screen(restored, "the Options item back in the menu colours", label="left")
+    ui.choose(s, menu, None)
+
+
 if __name__ == "__main__":
     harness.main()

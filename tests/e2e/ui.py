@@ -116,21 +116,25 @@ def menu_windows(s):
     return [w for w in s.desktop.find_windows("oculane.exe") if w.name not in ("Default IME",)]
 
 
-def open_menu(s, known=()):
+def open_menu(s, known=(), click=False):
     """Presses the right button on the tray icon and waits for the menu; returns a Menu
-    with the icon column found on screen."""
+    with the icon column found on screen. With click, the button is released at once, as
+    in a quick click, rather than once the menu is there."""
     icon = s.wait_tray_icon()
     x, y = icon[0] + icon[2] // 2, icon[1] + icon[3] // 2
     before = {w.id for w in s.desktop.find_windows("oculane.exe")} | set(known)
     s.desktop.mouse_move(x, y)
     s.desktop.mouse_down(3)
+    if click:
+        s.desktop.mouse_up(3)
     try:
         window = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
                                     if w.id not in before and w.height > 150), None),
                       10, f"the tray menu to open on the right-button press at {(x, y)} "
                           f"(tray {s.desktop.tray_window()}, icons {s.desktop.tray_icons()})")
     finally:
-        s.desktop.mouse_up(3)
+        if not click:
+            s.desktop.mouse_up(3)
     shot = s.screenshot("menu")
     # The grey column: the first grey pixel along the menu's middle row.
     middle = window.y + window.height // 2
@@ -150,6 +154,42 @@ def choose(s, menu, label):
     s.desktop.click(*menu.centre(label))
     poll(lambda: all(w.id != menu.window.id for w in s.desktop.find_windows("oculane.exe")),
          10, f"the menu to close after choosing {label or 'the separator'}")
+
+
+def system_colour(s, name):
+    """A colour of the prefix's scheme (HKCU\\Control Panel\\Colors), such as "Hilight"."""
+    value = s.prefix.reg_query(r"HKCU\Control Panel\Colors", name)
+    assert value, f"no system colour {name}"
+    return tuple(int(c) for c in value.split())
+
+
+# ---------------------------------------------------------------------------------------
+# A loupe shown by the menu's Show, at the tray's corner
+
+
+def points_below_tray(rect, columns, rows):
+    """Screen points of a loupe at rect = (x, y, w, h), given in window coordinates, that
+    lie on the screen and below the tray window, which may be drawn over the loupe."""
+    x0, y0 = rect[0], rect[1]
+    points = [(x0 + x, y0 + y) for y in rows for x in columns if x0 + x >= 0 and y0 + y >= 50]
+    assert points, f"no part of the loupe {rect} lies below the tray window"
+    return points
+
+
+def shows_the_screen(picture, points):
+    """A check of a screenshot: the plain view leaves these points as the screen is."""
+    def check(shot):
+        changed = [p for p in points if shot.pixel(*p) != picture.pixel(*p)]
+        assert not changed, f"the view differs from the screen at {changed[:4]}"
+    return check
+
+
+def shows_another_picture(picture, points):
+    """A check of a screenshot: the enlarged view changes every one of these points."""
+    def check(shot):
+        same = [p for p in points if shot.pixel(*p) == picture.pixel(*p)]
+        assert not same, f"{len(same)} of {len(points)} points still show the screen, e.g. {same[:4]}"
+    return check
 
 
 # ---------------------------------------------------------------------------------------

@@ -92,3 +92,16 @@ def enlarged_rectangle(beneath, source_size, anti_alias):
 
 def is_dark(rgb):
     return max(rgb) < 128
+
+
+def blend_channel(under, over, alpha):
+    """One channel of a constant-alpha blend, rounded as the system's AlphaBlend does."""
+    return (over * alpha + under * (255 - alpha) + 127) // 255
+
+
+def blend(under, over, alpha):
+    """over laid on under at constant opacity alpha / 255, as the enlarged view reaches the
+    window: under is what the window showed before."""
+    out = Image(under.width, under.height)
+    out.data = bytearray(blend_channel(u, o, alpha) for u, o in zip(under.data, over.data))
+    return out
