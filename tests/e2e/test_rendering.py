@@ -4,43 +4,13 @@
 import harness
 import views
 from harness import BLACK, WHITE, compare
+from views import LABEL_ZONE, WIDEST_CELL_OVERHANG, in_rect, with_text_cell
 
 CENTRE = (512, 400)
 SIZE = (200, 200)
 SOURCE_SIZE = (100, 100)            # 200 x 200 at zoom 2
 SOURCE_RECT = (50, 50, 150, 150)    # centred in the window
 RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Loupe_Zoom": 2.0, "Opacity": 255}
-
-# The zoom label of a rectangular loupe: a white box (5,5)-(40,19) with rounded corners and
-# a black outline, and the text from (10, 4) on an opaque white background. The text is in
-# Wine's font, so its pixels are checked by rules; everywhere else the view is exact.
-LABEL_ZONE = (5, 4, 40, 20)
-WIDEST_CELL_OVERHANG = 48  # four characters of a font much wider than the system font
-
-
-def in_rect(rect, x, y):
-    return rect[0] <= x < rect[2] and rect[1] <= y < rect[3]
-
-
-def with_text_cell(view, explained, zone):
-    """The label zone grown to the right by the text's opaque cell. The box is sized for the
-    system font; in a wider one the white cell behind the text runs past the box's right
-    edge, on the text's own rows. Only that overhang is measured from the screen: the cell's
-    left edge, top and bottom, and the box, stay exact. explained(x, y) says whether a pixel
-    is what the view shows without the label."""
-    left, top, right, bottom = zone
-    x = right
-    while x < view.width:
-        cell = [view.pixel(x, y) for y in range(top, bottom) if not explained(x, y)]
-        if not cell:
-            break
-        assert all(p == WHITE or views.is_dark(p) for p in cell), \
-            f"label text: column {x} past the box is neither the text's white cell nor ink"
-        x += 1
-    assert x - right <= WIDEST_CELL_OVERHANG, f"label text: its cell runs {x - right} pixels " \
-                                              "past the box"
-    return (left, top, x, bottom)
-
 
 def beneath(s, loupe):
     return s.picture.crop(loupe.x, loupe.y, loupe.width, loupe.height)
@@ -160,15 +130,12 @@ def test_enlarged_view_at_half_opacity_is_blended_over_the_screen(s):
                                 at=CENTRE, size=SIZE)
     under = beneath(s, loupe)
     expected = views.blend(under, views.enlarged_rectangle(under, SOURCE_SIZE, 0), 128)
-    # Beneath the view the window may still hold the plain view, whose mark differs from
-    # the screen on the two-pixel ring around the source area.
-    left, top, right, bottom = SOURCE_RECT
-    ring = lambda x, y: in_rect((left, top, right, bottom), x, y) and \
-        not in_rect((left + 2, top + 2, right - 2, bottom - 2), x, y)
+    # The label's text cell may run past its box in a wider font; it is blended too.
+    label = (LABEL_ZONE[0], LABEL_ZONE[1], LABEL_ZONE[2] + WIDEST_CELL_OVERHANG, LABEL_ZONE[3])
     s.assert_steady(loupe)
     s.desktop.mouse_down()
     s.wait_screen(lambda shot: check_view(s, shot, loupe, expected,
-                                          lambda x, y: in_rect(LABEL_ZONE, x, y) or ring(x, y),
+                                          lambda x, y: in_rect(label, x, y),
                                           name="blended view"),
                   "the enlarged view blended over the screen at opacity 128")
     s.desktop.mouse_up()

@@ -7,7 +7,7 @@ import subprocess
 import harness
 import views
 from harness import Image, compare, poll
-from test_rendering import LABEL_ZONE, in_rect, with_text_cell
+from views import LABEL_ZONE, in_rect, with_text_cell
 
 CENTRE = (512, 400)
 SIZE = (200, 200)

@@ -90,6 +90,37 @@ def enlarged_rectangle(beneath, source_size, anti_alias):
     return img
 
 
+# The zoom label of a rectangular loupe: a white box (5,5)-(40,19) with rounded corners and
+# a black outline, and the text from (10, 4) on an opaque white background. The text is in
+# Wine's font, so its pixels are checked by rules; everywhere else a view is exact.
+LABEL_ZONE = (5, 4, 40, 20)
+WIDEST_CELL_OVERHANG = 48  # four characters of a font much wider than the system font
+
+
+def in_rect(rect, x, y):
+    return rect[0] <= x < rect[2] and rect[1] <= y < rect[3]
+
+
+def with_text_cell(view, explained, zone):
+    """The label zone grown to the right by the text's opaque cell. The box is sized for the
+    system font; in a wider one the white cell behind the text runs past the box's right
+    edge, on the text's own rows. Only that overhang is measured from the screen: the cell's
+    left edge, top and bottom, and the box, stay exact. explained(x, y) says whether a pixel
+    is what the view shows without the label."""
+    left, top, right, bottom = zone
+    x = right
+    while x < view.width:
+        cell = [view.pixel(x, y) for y in range(top, bottom) if not explained(x, y)]
+        if not cell:
+            break
+        assert all(p == WHITE or is_dark(p) for p in cell), \
+            f"label text: column {x} past the box is neither the text's white cell nor ink"
+        x += 1
+    assert x - right <= WIDEST_CELL_OVERHANG, f"label text: its cell runs {x - right} pixels " \
+                                              "past the box"
+    return (left, top, x, bottom)
+
+
 def is_dark(rgb):
     return max(rgb) < 128
 
