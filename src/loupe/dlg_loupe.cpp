@@ -327,8 +327,8 @@ void DlgLoupe::CopyView() {
         return;
     }
     const LoupeGeometry& g = Geometry;
-    CopyScreenToClipboard(Hwnd(), Rect{g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx,
-                                       g.LoupeTop + g.LoupeCy});
+    CopyScreenToClipboard(
+        Hwnd(), Rect{g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx, g.LoupeTop + g.LoupeCy});
 }
 
 void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {

@@ -72,9 +72,9 @@ bool CopyScreenToClipboard(HWND owner, const Rect& area) {
         return false;
     }
     std::memcpy(dib, &header, sizeof header);
-    const int rows = ::GetDIBits(screen.Get(), bitmap.Get(), 0, static_cast<UINT>(cy),
-                                 dib + sizeof header, reinterpret_cast<BITMAPINFO*>(dib),
-                                 DIB_RGB_COLORS);
+    const int rows =
+        ::GetDIBits(screen.Get(), bitmap.Get(), 0, static_cast<UINT>(cy), dib + sizeof header,
+                    reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS);
     ::GlobalUnlock(block.Get());
     if (rows != cy) {
         return false;

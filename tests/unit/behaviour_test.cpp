@@ -87,10 +87,11 @@ TEST(Wheel, WholeNotchesAndTheRestCarried) {
         WheelTurn Turn;
     };
     const Case cases[] = {
-        {0, 120, {1, 0}},     {0, -120, {-1, 0}},  {0, 360, {3, 0}},
-        {0, 40, {0, 40}},     {80, 40, {1, 0}},    {80, 70, {1, 30}}, // a fine wheel
-        {-80, -40, {-1, 0}},  {30, -40, {0, -10}}, {-100, 120, {0, 20}},
-        {119, 2147483647, {17895698, 6}}, // no overflow of the carry
+        {0, 120, {1, 0}},     {0, -120, {-1, 0}},
+        {0, 360, {3, 0}},     {0, 40, {0, 40}},
+        {80, 40, {1, 0}},     {80, 70, {1, 30}}, // a fine wheel
+        {-80, -40, {-1, 0}},  {30, -40, {0, -10}},
+        {-100, 120, {0, 20}}, {119, 2147483647, {17895698, 6}}, // no overflow of the carry
     };
     for (const Case& c : cases) {
         const WheelTurn t = TakeWheelNotches(c.Remainder, c.Delta);
