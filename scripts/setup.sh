@@ -7,8 +7,9 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
   binutils-mingw-w64-i686
   wine wine64 xvfb xdotool imagemagick x11-utils
-  # The end-to-end tests read the cursor the X server shows through XFixes.
-  libxfixes3
+  # The end-to-end tests read the cursor the X server shows through XFixes, and the
+  # clipboard's picture with xclip.
+  libxfixes3 xclip
   # Wine only recommends its fonts; without them it falls back to others with other metrics.
   fonts-wine fonts-liberation
   fp-utils libchm-bin tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus
