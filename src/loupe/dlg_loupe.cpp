@@ -317,7 +317,7 @@ void DlgLoupe::OnMouseWheel(int delta, int keys) {
     ComputeGeometry(Point{});
     Geometry.LoupeLeft = placement.X;
     Geometry.LoupeTop = placement.Y;
-    Canvas.MakeFrameRegions(Geometry);
+    MakeFrameRegions();
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
