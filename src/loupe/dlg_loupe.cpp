@@ -39,25 +39,6 @@ void Park(HWND window) {
     ::SetWindowPos(window, HWND_NOTOPMOST, 1, 1, 1, 1, SWP_HIDEWINDOW);
 }
 
-// Copies the screen beneath the loupe into the capture surface. What lies beyond the screen
-// is black: a copy reaching past the screen's edge may copy nothing at all on some systems,
-// and the enlarged view must not show what the surface held from an earlier place.
-void CaptureScreen(HDC capture, HDC screen, const LoupeGeometry& g) {
-    const Rect loupe{g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx, g.LoupeTop + g.LoupeCy};
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const Rect screenArea{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                          top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    const Rect part = ScreenPart(loupe, screenArea);
-    if (part != loupe) {
-        ::PatBlt(capture, 0, 0, g.LoupeCx, g.LoupeCy, BLACKNESS);
-    }
-    if (part.Width() > 0) {
-        ::BitBlt(capture, part.Left - loupe.Left, part.Top - loupe.Top, part.Width(), part.Height(),
-                 screen, part.Left, part.Top, SRCCOPY);
-    }
-}
-
 } // namespace
 
 DlgLoupe::DlgLoupe() : Dialog(IDD_LOUPE) {
@@ -326,9 +307,7 @@ void DlgLoupe::CopyView() {
     if (!::IsWindowVisible(Hwnd())) {
         return;
     }
-    const LoupeGeometry& g = Geometry;
-    CopyScreenToClipboard(
-        Hwnd(), Rect{g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx, g.LoupeTop + g.LoupeCy});
+    CopyScreenToClipboard(Hwnd(), ScreenRect(Geometry));
 }
 
 void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
@@ -433,7 +412,7 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     HDC capture = Canvas.Capture();
     ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     // Hidden at this moment, so the loupe never captures itself.
-    CaptureScreen(capture, ScreenDC.Get(), g);
+    CopyScreenArea(capture, ScreenDC.Get(), ScreenRect(g));
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
 

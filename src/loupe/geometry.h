@@ -31,6 +31,11 @@ struct LoupeGeometry {
 // length is the loupe's extent along x and width its extent along y.
 LoupeGeometry ComputeGeometry(Point cursor, int32_t length, int32_t width, float zoom);
 
+// Where the loupe stands on the screen.
+inline Rect ScreenRect(const LoupeGeometry& g) {
+    return {g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx, g.LoupeTop + g.LoupeCy};
+}
+
 enum class WindowShape { Rectangle, Ellipse, Heart };
 
 // Loupe_Form 1 is an ellipse, 2 a heart; every other value a rectangle.

@@ -32,6 +32,21 @@ private:
 
 } // namespace
 
+void CopyScreenArea(HDC target, HDC screen, const Rect& area) {
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const Rect screenArea{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                          top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const Rect part = ScreenPart(area, screenArea);
+    if (part != area) {
+        ::PatBlt(target, 0, 0, area.Width(), area.Height(), BLACKNESS);
+    }
+    if (part.Width() > 0) {
+        ::BitBlt(target, part.Left - area.Left, part.Top - area.Top, part.Width(), part.Height(),
+                 screen, part.Left, part.Top, SRCCOPY);
+    }
+}
+
 bool CopyScreenToClipboard(HWND owner, const Rect& area) {
     const int cx = area.Width(), cy = area.Height();
     if (!SurfacesFit(cx, cy)) { // also keeps the block's size within 32 bits
@@ -49,8 +64,7 @@ bool CopyScreenToClipboard(HWND owner, const Rect& area) {
     {
         // GetDIBits below wants the bitmap out of every device context again.
         const fw::ScopedSelect select(dc.Get(), bitmap.Get());
-        ::PatBlt(dc.Get(), 0, 0, cx, cy, BLACKNESS);
-        ::BitBlt(dc.Get(), 0, 0, cx, cy, screen.Get(), area.Left, area.Top, SRCCOPY);
+        CopyScreenArea(dc.Get(), screen.Get(), area);
     }
 
     BITMAPINFOHEADER header{};
