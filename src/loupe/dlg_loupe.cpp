@@ -410,19 +410,19 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     ::SetFocus(window);
     HDC capture = Canvas.Capture();
-    ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     // Hidden at this moment, so the loupe never captures itself.
     CopyScreenArea(capture, ScreenDC.Get(), ScreenRect(g));
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
 
+    // Whatever the paint DC got before the window showed again may be gone (Wine clears a
+    // window it hides and shows), so both views draw the whole window from here on.
     if (Enlarging == 0) {
         PaintPlainView();
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     } else {
-        // The blend mixes the enlarged picture with what the window holds, and hiding and
-        // showing it may have cleared that (Wine leaves it black): give it the screen
-        // beneath first, so a partial opacity lets the screen show through.
+        // The blend mixes the enlarged picture with what the window holds: the screen
+        // beneath, so a partial opacity lets the screen show through.
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
         PaintEnlargedView(paintDc);
     }
