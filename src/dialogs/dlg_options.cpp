@@ -60,17 +60,13 @@ int16_t ScanKey(char16_t character) {
     return static_cast<int16_t>(::VkKeyScanW(static_cast<wchar_t>(character)));
 }
 
-std::u16string Utf16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 // Checks a key box on OK and gives the code it stores.
 void ExchangeKey(fw::DataExchange& dx, int id, const std::wstring& text, const std::wstring& shown,
                  int16_t stored, const wchar_t* message, int16_t& code) {
     if (!dx.IsSaving() || !dx.Succeeded()) {
         return;
     }
-    const auto key = KeyCodeFromBox(Utf16(text), Utf16(shown), stored, ScanKey);
+    const auto key = KeyCodeFromBox(fw::Utf16(text), fw::Utf16(shown), stored, ScanKey);
     if (!key) {
         dx.Fail(id, message);
         return;

@@ -27,9 +27,6 @@ void DataExchange::Fail(int controlId, const wchar_t* message) {
 namespace fw {
 namespace {
 
-std::u16string Utf16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
 std::u16string Utf16(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
