@@ -163,14 +163,12 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
         middle = [(x, y) for y in range(80, 120, 4) for x in range(80, 120, 4)
                   if view.pixel(x, y) != plain.pixel(x, y)]
         assert middle, "the plain view is still shown"
-        return view
-    shown = enlarged(s.wait_screen(enlarged, "the enlarged view"))
+    s.wait_screen(enlarged, "the enlarged view")
     s.assert_steady(loupe)
     copy_of(view_of(s.screenshot(), loupe), "the enlarged view, blended and labelled, on the "
                                              "clipboard")
     s.desktop.mouse_up()
     assert s.loupe() is not None and proc.running(), "the loupe is gone"
-    assert shown is not None
     s.send_close()
     assert proc.wait_exit(10) == 0
 
