@@ -7,20 +7,9 @@ scripts/setup.sh
 scripts/build.sh
 
 # A fresh Wine prefix for this run, with crash dialogs off so a crash ends the process.
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d /tmp/oculane-wine.XXXXXX)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; }
-trap cleanup EXIT
-# One persistent server, and the prefix booted with Wine's own services detached from the
-# tests' output: a service started by a test would hold CTest's pipe open.
-(setsid wineserver -p </dev/null >/dev/null 2>&1 &)
-wineboot -i </dev/null >/dev/null 2>&1 || true
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-  </dev/null >/dev/null 2>&1
-# The virtual display has no window manager: Wine must not wait for one to map windows.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-  </dev/null >/dev/null 2>&1
+. scripts/lib/wine-prefix.sh
+trap end_wine_prefix EXIT
+new_wine_prefix
 
 passed=0 failed=0
 for tree in build/native build/win64 build/win32; do

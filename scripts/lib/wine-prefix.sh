@@ -1,0 +1,25 @@
+# Sourced by the test scripts: makes a fresh Wine prefix for one run of the tests, with a
+# persistent server, crash dialogs off and unmanaged windows, and exports what Wine needs.
+# new_wine_prefix sets WINEPREFIX; end_wine_prefix stops its server and deletes it.
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+
+new_wine_prefix() {
+  export WINEPREFIX
+  WINEPREFIX=$(mktemp -d /tmp/oculane-wine.XXXXXX)
+  # One persistent server, and the prefix booted with Wine's own services detached from the
+  # tests' output: a service started by a test would hold CTest's pipe open.
+  (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
+  wineboot -i </dev/null >/dev/null 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1
+  # The virtual display has no window manager: Wine must not wait for one to map windows.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    </dev/null >/dev/null 2>&1
+}
+
+end_wine_prefix() {
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
