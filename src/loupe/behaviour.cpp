@@ -12,10 +12,11 @@ constexpr int64_t MaxSurfacePixels = int64_t{1} << 26;
 
 } // namespace
 
-std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy) {
+std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy, bool held) {
     // Only moves inside the loupe drag it; one reported from elsewhere (while a menu holds
     // the mouse, say) is not the user moving the loupe.
-    if (mouse.X < 0 || mouse.Y < 0 || mouse.X >= loupeCx || mouse.Y >= loupeCy) {
+    const bool outside = mouse.X < 0 || mouse.Y < 0 || mouse.X >= loupeCx || mouse.Y >= loupeCy;
+    if (outside && !held) {
         return std::nullopt;
     }
     const double dx = mouse.X - loupeCx * 0.5;

@@ -9,8 +9,10 @@
 
 // Where the loupe's top-left corner goes when the mouse moves to mouse (window
 // coordinates), or nothing while the mouse stays within 15 pixels of the centre on both axes
-// or lies outside the loupe.
-std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy);
+// or lies outside the loupe. While a press on the loupe holds the mouse (held), a move
+// outside it still drags it: the mouse outran the loupe.
+std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t loupeCy,
+                            bool held = false);
 
 // The part of the loupe's area (screen coordinates) that the screen can give: the loupe may
 // stand partly, or wholly, beyond it. Empty (zero width or height) when nothing is on screen.

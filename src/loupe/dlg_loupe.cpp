@@ -149,6 +149,10 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_LBUTTONUP:
         OnLButtonUp();
         return false;
+    case WM_CAPTURECHANGED:
+        OnCaptureChanged(reinterpret_cast<HWND>(lParam));
+        result = 0;
+        return true;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return false;
@@ -220,8 +224,8 @@ void DlgLoupe::OnPaint() {
 }
 
 void DlgLoupe::OnMouseMove(Point point) {
-    const auto to =
-        DragTo({Geometry.LoupeLeft, Geometry.LoupeTop}, point, Geometry.LoupeCx, Geometry.LoupeCy);
+    const auto to = DragTo({Geometry.LoupeLeft, Geometry.LoupeTop}, point, Geometry.LoupeCx,
+                           Geometry.LoupeCy, MouseHeld);
     if (to) {
         Geometry.LoupeLeft = to->X;
         Geometry.LoupeTop = to->Y;
@@ -229,13 +233,43 @@ void DlgLoupe::OnMouseMove(Point point) {
     }
 }
 
+// The press holds the mouse until its release, so a release that ends beyond the loupe, or
+// while the paint has the window hidden for a moment, still reaches it.
 void DlgLoupe::OnLButtonDown() {
     Enlarging = 1;
+    MouseHeld = true;
+    ::SetCapture(Hwnd());
     ::SetCursor(CursorOfView());
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void DlgLoupe::OnLButtonUp() {
+    LetGoOfMouse();
+    EndPress();
+}
+
+// Something else took the mouse (a menu, Alt + Tab, another program's capture): the press is
+// over as if released. The loupe's own hide for its capture is not such a loss.
+void DlgLoupe::OnCaptureChanged(HWND newOwner) {
+    if (newOwner == Hwnd() || !MouseHeld) {
+        return;
+    }
+    if (RepaintHiding) {
+        CaptureLostInRepaint = true;
+        return;
+    }
+    MouseHeld = false;
+    EndPress();
+}
+
+void DlgLoupe::LetGoOfMouse() {
+    MouseHeld = false; // first: the capture's change that follows ends nothing
+    if (::GetCapture() == Hwnd()) {
+        ::ReleaseCapture();
+    }
+}
+
+void DlgLoupe::EndPress() {
     Enlarging = 0;
     WheelRemainder = 0;
     if (std::exchange(ZoomWheeled, false)) {
@@ -353,6 +387,9 @@ void DlgLoupe::ShowLoupe() {
 }
 
 void DlgLoupe::HideLoupe() {
+    // Hidden while the button is held, it stays enlarged for its next show: the release
+    // that follows belongs to whatever lies under the mouse then.
+    LetGoOfMouse();
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
     Park(Hwnd());
 }
@@ -403,6 +440,8 @@ void DlgLoupe::MakeWindowRegion() {
 void DlgLoupe::PaintLoupe(HDC paintDc) {
     const LoupeGeometry& g = Geometry;
     HWND window = Hwnd();
+    RepaintHiding = true;
+    CaptureLostInRepaint = false;
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_HIDEWINDOW);
     // Lets the window system carry the hide out before the capture; it returns at once and
@@ -414,6 +453,11 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
     CopyScreenArea(capture, ScreenDC.Get(), ScreenRect(g));
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
+    RepaintHiding = false;
+    if (CaptureLostInRepaint && MouseHeld) {
+        // Wine keeps a hidden window's capture; a system that lets go of it gets it back.
+        ::SetCapture(window);
+    }
 
     // Whatever the paint DC got before the window showed again may be gone (Wine clears a
     // window it hides and shows), so both views draw the whole window from here on.

@@ -34,6 +34,7 @@ private:
     void OnMouseMove(Point point);
     void OnLButtonDown();
     void OnLButtonUp();
+    void OnCaptureChanged(HWND newOwner);
     BOOL OnSetCursor(HWND window, UINT hitTest);
     void OnKeyDown(UINT key);
     void OnMouseWheel(int delta, int keys);
@@ -49,6 +50,8 @@ private:
     void OnMenuHelp();
 
     void ShowLoupe();
+    void EndPress();
+    void LetGoOfMouse();
     void CopyView();
     void HideLoupe();
     void ShowTrayMenu();
@@ -71,6 +74,9 @@ private:
     HCURSOR IdleCursor = nullptr;
     LoupeGeometry Geometry;
     int32_t Enlarging = 0;
+    bool MouseHeld = false;     // a press on the loupe holds the mouse until its release
+    bool RepaintHiding = false; // the paint has hidden the window to capture beneath it
+    bool CaptureLostInRepaint = false;
     int WheelRemainder = 0;   // a finer wheel's deltas short of a whole notch
     bool ZoomWheeled = false; // the wheel changed the zoom since the button went down
     std::u16string ZoomLabelText;

@@ -33,6 +33,10 @@ def test_idle_and_press_cursors_over_the_loupe(s):
     wait_cursor(s, IDLE, "the idle cursor over the shown loupe")
     s.desktop.mouse_down()
     wait_cursor(s, PRESS, "the press cursor while the loupe enlarges")
+    # The cursor changes before the press's paint, which unmaps the loupe for a moment: a
+    # release let go then goes to the X window beneath, which is not Wine's here.
+    inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
+    s.wait_screen(ui.shows_another_picture(s.picture, inside), "the enlarged view")
     s.desktop.mouse_up()
     wait_cursor(s, IDLE, "the idle cursor after the release")
     assert proc.running()

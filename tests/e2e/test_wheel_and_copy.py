@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """Zooming the enlarged view with the mouse wheel, and copying what the loupe shows."""
 
+import os
 import struct
 import subprocess
+from pathlib import Path
 
 import harness
+import ui
 import views
-from harness import Image, compare, poll
+from harness import Image, compare, poll, windows_path
 from views import LABEL_ZONE, in_rect, with_text_cell
 
 CENTRE = (512, 400)
 SIZE = (200, 200)
 RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Opacity": 255, "AntiAlias": 0}
 WHEEL_AWAY, WHEEL_TOWARDS = 4, 5  # X buttons of one wheel notch each way
+# A small Windows program of the build that plays another window taking over the mouse.
+CANCEL_MODE = Path(os.environ.get("OCULANE_CANCEL_MODE", harness.REPO / "build" / "win64" / "tests"
+                                  / "e2e" / "cancel_mode.exe"))
 
 
 def source_size(zoom):
@@ -94,8 +100,36 @@ def test_wheel_with_the_button_up_changes_nothing(s):
     s.desktop.mouse_down()
     s.wait_screen(check_enlarged_at(s, loupe, 2.0), "the enlarged view still at zoom 2")
     s.desktop.mouse_up()
+    # The release repaints, and each paint hides the loupe for a moment: steady only after.
+    inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
+    s.wait_screen(ui.shows_the_screen(s.picture, inside), "the plain view after the release")
     s.assert_steady(loupe)
     assert s.settings_path.read_bytes() == before, "the settings file changed"
+    s.send_close()
+    assert proc.wait_exit(10) == 0
+
+
+def test_losing_the_mouse_ends_the_enlarged_view_and_saves_the_zoom(s):
+    # The press holds the mouse until its release. Anything else that takes the mouse (here
+    # WM_CANCELMODE, which Windows sends when another window takes over) ends the enlarged
+    # view as a release would.
+    assert CANCEL_MODE.is_file(), f"{CANCEL_MODE} was not built"
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Loupe_Zoom=2.0), at=CENTRE, size=SIZE)
+    s.assert_steady(loupe)
+    s.desktop.mouse_down()
+    s.wait_screen(check_enlarged_at(s, loupe, 2.0), "the enlarged view at zoom 2")
+    s.desktop.tool("xdotool", "click", str(WHEEL_AWAY))
+    s.wait_screen(check_enlarged_at(s, loupe, 2.5), "the enlarged view at zoom 2.5")
+
+    tool = s.start_program(windows_path(CANCEL_MODE))
+    assert tool.wait_exit(20) == 0, f"cancel_mode failed: {tool.output()}"
+    inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
+    s.wait_screen(ui.shows_the_screen(s.picture, inside), "the plain view with the button down")
+    poll(lambda: (s.read_settings() or {}).get("Loupe_Zoom") == "2.500000", 10,
+         "Loupe_Zoom: 2.500000 in the settings file")
+    s.desktop.mouse_up()
+    s.assert_steady(loupe)
+    assert proc.running()
     s.send_close()
     assert proc.wait_exit(10) == 0
 

@@ -28,6 +28,24 @@ TEST(Drag, DeadZoneOfFifteenPixels) {
     }
 }
 
+TEST(Drag, APressOnTheLoupeDragsItWhereverTheMouseGoes) {
+    struct Case {
+        Point Mouse;
+        std::optional<Point> To;
+    };
+    // The mouse jumped past the edge of the loupe in one move while the button held it.
+    const Case cases[] = {
+        {{100, 100}, std::nullopt}, // the dead zone still holds
+        {{500, 100}, Point{800, 300}},
+        {{-300, -250}, Point{0, -50}},
+        {{100, 200}, Point{400, 400}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DragTo({400, 300}, c.Mouse, 200, 200, true), c.To)
+            << c.Mouse.X << "," << c.Mouse.Y;
+    }
+}
+
 TEST(Drag, HalfPixelCentresTruncateTowardZero) {
     // 15.5 from the centre of an odd-sized loupe moves it.
     EXPECT_EQ(DragTo({400, 300}, {116, 100}, 201, 200), (Point{415, 300}));
