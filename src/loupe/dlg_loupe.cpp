@@ -203,19 +203,11 @@ void DlgLoupe::OnPaint() {
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(Hwnd(), &ps);
-    RECT before{}, after{};
-    ::GetWindowRect(Hwnd(), &before);
     PaintLoupe(dc);
-    ::GetWindowRect(Hwnd(), &after);
-    // Showing the window again after the capture invalidates all of it, so each paint would
-    // be followed by another, without end. Only a paint that moved or resized the window
-    // needs one more, since its paint DC was clipped to the window as it stood before (1 x 1
-    // when hidden, elsewhere before a drag). A paint that found the window where it leaves
-    // it drew all of it, whatever part of it lies on the screen. So a start, a show and a
-    // drag paint twice (a show that finds the loupe in place, once), a press or release once.
-    if (::EqualRect(&before, &after)) {
-        ::ValidateRect(Hwnd(), nullptr);
-    }
+    // Showing the window again after the capture invalidates all of it, though the paint
+    // has just drawn all of it: without this each paint would be followed by another,
+    // without end, and each hides the loupe for a moment.
+    ::ValidateRect(Hwnd(), nullptr);
     if (StartHidden) {
         StartHidden = false;
         Park(Hwnd());
@@ -440,6 +432,8 @@ void DlgLoupe::MakeWindowRegion() {
 void DlgLoupe::PaintLoupe(HDC paintDc) {
     const LoupeGeometry& g = Geometry;
     HWND window = Hwnd();
+    RECT before{};
+    ::GetWindowRect(window, &before);
     RepaintHiding = true;
     CaptureLostInRepaint = false;
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
@@ -459,6 +453,16 @@ void DlgLoupe::PaintLoupe(HDC paintDc) {
         ::SetCapture(window);
     }
 
+    // The paint DC is clipped to the window as it stood when the paint began: one pixel
+    // while hidden, the old place before a drag. A window that moved or changed its size is
+    // drawn through a DC of its own, so that one paint draws all of it.
+    RECT after{};
+    ::GetWindowRect(window, &after);
+    fw::WindowDc movedDc;
+    if (!::EqualRect(&before, &after)) {
+        movedDc = fw::WindowDc(window, ::GetDC(window));
+        paintDc = movedDc.Get();
+    }
     // Whatever the paint DC got before the window showed again may be gone (Wine clears a
     // window it hides and shows), so both views draw the whole window from here on.
     if (Enlarging == 0) {
