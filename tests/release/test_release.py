@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The release: scripts/release.sh makes the zips, the MSI packages and their checksums, and
 each is used as a Windows user would use it, under Wine: the zip unpacked and its program
-started, the MSI package installed, started, and uninstalled again."""
+started, also beside DLLs a download left there, the MSI package installed, started, and
+uninstalled again."""
 
 import hashlib
 import re
@@ -21,6 +22,11 @@ OUT = REPO / "out" / "release"
 CENTRE = (512, 400)
 PROGRAM_FILES = ["Oculane.exe", "kel.chm", "LICENSE.txt", "README.txt"]
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+# The DLLs Windows always takes from the system folder: nothing else may be imported.
+KNOWN_DLLS = {line.strip().lower() for line in
+              (REPO / "tests" / "known_dlls.txt").read_text().splitlines()
+              if line.strip() and not line.startswith("#")}
+MARKER_SOURCE = Path(__file__).with_name("marker_dll.cpp")
 
 
 def project_version():
@@ -58,6 +64,28 @@ def pe_format(path):
     out = subprocess.run(["x86_64-w64-mingw32-objdump", "-f", str(path)], capture_output=True,
                          text=True, check=True).stdout
     return re.search(r"file format (\S+)", out).group(1)
+
+
+def objdump(*args):
+    return subprocess.run(["x86_64-w64-mingw32-objdump", *map(str, args)], capture_output=True,
+                          text=True, check=True).stdout
+
+
+def imports(path):
+    """The DLLs a program imports (lower case), each with the names it takes from it; an
+    import by ordinal only is given as "#<ordinal>"."""
+    found, current = {}, None
+    for line in objdump("-p", path).splitlines():
+        named = re.match(r"\s*DLL Name: (\S+)", line)
+        if named:
+            current = found.setdefault(named.group(1).lower(), [])
+        elif current is not None and not line.startswith((" ", "\t")) and line.strip():
+            current = None  # the next part of objdump's report
+        elif current is not None:
+            entry = re.match(r"\s+[0-9a-f]+\s+(\d+)(?:\s+(\S+))?\s*$", line)
+            if entry:
+                current.append(entry.group(2) or f"#{entry.group(1)}")
+    return found
 
 
 def version_resource(path):
@@ -142,12 +170,12 @@ def installed_programs(s):
             s.prefix.run(["wine", "uninstaller", "--list"]).splitlines() if "|||" in line]
 
 
-def start_and_see(s, exe):
+def start_and_see(s, exe, env=None):
     """Starts a program (by Windows path) with the mouse at CENTRE and waits for the loupe
     there and for its tray icon; then ends it through the same command Exit sends."""
     s.desktop.show_picture(harness.standard_picture())
     s.desktop.mouse_move(*CENTRE)
-    proc = s.start_program(exe)
+    proc = s.start_program(exe, env=env)
     s.wait_loupe(loupe_rect(CENTRE, (200, 200)), timeout=30)
     s.wait_tray_icon()
     s.prefix.run(["wine", "taskkill", "/IM", "Oculane.exe"])
@@ -196,6 +224,56 @@ def test_portable_zip_starts_from_a_fresh_folder(s):
     with zipfile.ZipFile(release()["win64.zip"]) as z:
         z.extractall(unpacked)
     start_and_see(s, windows_path(unpacked / "Oculane.exe"))
+
+
+def build_marker_dll(path, exports, work):
+    """Links the marker DLL under the given file name, exporting the given names (all of
+    them its one stub) so that whoever imports them from a DLL of that name gets it."""
+    lines = [f"LIBRARY {path.name}", "EXPORTS"]
+    for name in exports:
+        lines.append(f"Ordinal{name[1:]}=MarkerStub @{name[1:]} NONAME" if name.startswith("#")
+                     else f"{name}=MarkerStub")
+    definition = work / f"{path.stem}.def"
+    definition.write_text("\n".join(lines) + "\n")
+    compiler = "x86_64-w64-mingw32-g++"
+    code = work / "marker_dll.o"
+    if not code.exists():
+        subprocess.run([compiler, "-O2", "-c", "-o", str(code), str(MARKER_SOURCE)], check=True,
+                       capture_output=True)
+    subprocess.run([compiler, "-shared", "-static-libgcc", "-static-libstdc++", "-o", str(path),
+                    str(code), str(definition)], check=True, capture_output=True)
+
+
+def test_dlls_left_beside_the_unpacked_program_are_not_loaded(s):
+    """A web page can leave DLLs in the Downloads folder, and Windows looks for a DLL that is
+    not one of its known DLLs in the program's folder first. Marker DLLs stand in for them,
+    under the name of every DLL the program imports beside the known ones, of msimg32 (whose
+    AlphaBlend the program once took), and of the common controls and the theme library,
+    which the common controls load as they start. Wine is told to prefer such a DLL to its
+    own, as Windows does. None of them may load while the program starts and runs."""
+    unpacked = s.dir / "Downloads" / "Oculane"
+    with zipfile.ZipFile(release()["win64.zip"]) as z:
+        z.extractall(unpacked)
+    exe = unpacked / "Oculane.exe"
+    imported = imports(exe)
+    planted = sorted({dll for dll in imported if dll not in KNOWN_DLLS}
+                     | {"msimg32.dll", "comctl32.dll", "uxtheme.dll"})
+    work = s.dir / "markers"
+    work.mkdir()
+    for dll in planted:
+        build_marker_dll(unpacked / dll, imported.get(dll, []), work)
+
+    # The marker itself works: loaded on purpose, it leaves its file.
+    check = work / "marker_check.dll"
+    build_marker_dll(check, [], work)
+    s.prefix.run(["wine", "rundll32", f"{windows_path(check)},MarkerStub"])
+    assert Path(f"{check}.loaded").exists(), "the marker DLL left no file when loaded"
+
+    overrides = ";".join(f"{Path(dll).stem}=n,b" for dll in planted)
+    env = {"WINEDLLOVERRIDES": f"{s.prefix.env['WINEDLLOVERRIDES']};{overrides}"}
+    start_and_see(s, windows_path(exe), env=env)
+    loaded = sorted(p.name[:-len(".loaded")] for p in unpacked.glob("*.loaded"))
+    assert not loaded, f"DLLs beside the program were loaded: {loaded} (planted: {planted})"
 
 
 def test_msi_installs_for_the_user_and_uninstalls_cleanly(s):
