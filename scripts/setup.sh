@@ -13,8 +13,9 @@ packages=(
   # Wine only recommends its fonts; without them it falls back to others with other metrics.
   fonts-wine fonts-liberation
   fp-utils libchm-bin tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus
-  # Release packages: zip archives, MSI installers, reading back the version resource.
-  zip unzip wixl icoutils
+  # Release packages: zip archives, MSI installers and their tables, reading back the
+  # version resource.
+  zip unzip wixl msitools icoutils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the native unit tests, the
-# same tests built for Windows under Wine, the binary checks and the end-to-end tests.
+# same under the undefined-behaviour sanitizer and built for Windows under Wine, the binary
+# checks and the end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,7 +13,7 @@ trap end_wine_prefix EXIT
 new_wine_prefix
 
 passed=0 failed=0
-for tree in build/native build/win64 build/win32; do
+for tree in build/native build/ubsan build/win64 build/win32; do
   log=$(mktemp)
   status=0
   (cd "$tree" && ctest --output-on-failure) 2>&1 | tee "$log" || status=1

@@ -13,7 +13,7 @@ configure_file(res/version.h.in ${CMAKE_CURRENT_BINARY_DIR}/version.h @ONLY)
 add_library(oculane_canvas STATIC loupe/loupe_canvas.cpp)
 target_include_directories(oculane_canvas PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(oculane_canvas PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(oculane_canvas PUBLIC oculane_core msimg32 gdi32)
+target_link_libraries(oculane_canvas PUBLIC oculane_core gdi32)
 
 add_executable(oculane WIN32
   app/loupe_app.cpp
@@ -45,7 +45,7 @@ set_property(SOURCE res/oculane.rc APPEND PROPERTY INCLUDE_DIRECTORIES
 set_source_files_properties(res/oculane.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest;${CMAKE_CURRENT_BINARY_DIR}/version.h")
 target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(oculane PRIVATE oculane_canvas oculane_core comctl32 msimg32 gdi32 user32 shell32 advapi32)
+target_link_libraries(oculane PRIVATE oculane_canvas oculane_core gdi32 user32 shell32 advapi32)
 # No runtime DLLs beside the executable: it must start on a clean Windows.
 target_link_options(oculane PRIVATE -static -static-libgcc -static-libstdc++)
 

@@ -83,8 +83,11 @@ void DecimalFolder::FractionDigit(char digit) {
 
 void DecimalFolder::ExponentDigit(char digit) {
     // Far beyond any float or double, yet far from overflowing when the digit count is added.
+    // Capped before the step that would pass it, so that no step overflows however many digits
+    // follow.
     constexpr int64_t Limit = 1'000'000'000'000'000'000;
-    Exponent = std::min(Exponent * 10 + (digit - '0'), Limit);
+    const int64_t value = digit - '0';
+    Exponent = Exponent > (Limit - value) / 10 ? Limit : Exponent * 10 + value;
 }
 
 std::string DecimalFolder::Text() const {

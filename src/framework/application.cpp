@@ -32,6 +32,38 @@ std::wstring TitleOf(const std::wstring& path) {
     return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
+// Every DLL loaded from here on, by the program, the shell or the common controls, comes from
+// the system folder, never from the program's folder or the current one, where a download may
+// have left one. What the program imports is already taken from there: only DLLs that Windows
+// always loads from the system folder (the KnownDLLs). Looked up at run time: Windows 7 has the
+// function only with an update, and a static import would keep the program from starting
+// without it; there, at least the current folder leaves the search.
+void LoadDllsFromSystemFolderOnly() {
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    const auto setDirectories = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (!setDirectories || !setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        ::SetDllDirectoryW(L"");
+    }
+}
+
+// The common controls (the options dialog's slider, and visual styles) are version 6 from the
+// side-by-side store, as the manifest asks: the name is resolved there before any folder is
+// searched. They are loaded here, after the search has been limited, rather than imported, so
+// that the libraries they load as they start (the theme library) come from the system folder
+// too, never from beside the program. The library stays loaded for the whole run.
+void LoadCommonControls() {
+    using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE library = ::LoadLibraryW(L"comctl32.dll");
+    const auto init = library ? reinterpret_cast<Init>(reinterpret_cast<void*>(
+                                    ::GetProcAddress(library, "InitCommonControlsEx")))
+                              : nullptr;
+    if (init) {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+        init(&controls);
+    }
+}
+
 } // namespace
 
 Application::Application() {
@@ -51,12 +83,11 @@ HWND Application::MainWindow() const {
 }
 
 int Application::Run(HINSTANCE instance) {
+    LoadDllsFromSystemFolderOnly(); // first, before anything can load a DLL
     InstanceHandle = instance;
     Path = ModuleFileName(instance);
     TitleText = TitleOf(Path);
-
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&controls);
+    LoadCommonControls();
 
     if (!InitInstance()) {
         return 0;

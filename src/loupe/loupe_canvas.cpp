@@ -168,6 +168,9 @@ void LoupeCanvas::Blend(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, SRCCOPY);
         return;
     }
-    ::AlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, g.LoupeCx,
-                 g.LoupeCy, blend);
+    // gdi32's own export of the blend: msimg32's AlphaBlend only forwards to it, and msimg32 is
+    // not a DLL Windows always takes from the system folder, so importing it would let a copy
+    // beside the program run instead.
+    ::GdiAlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, g.LoupeCx,
+                    g.LoupeCy, blend);
 }

@@ -27,3 +27,32 @@ TEST(AutoStartCommand, StartsTheProgramHidden) {
     const std::wstring command = AutoStartCommand(L"C:\\Tools\\Oculane.exe");
     EXPECT_TRUE(HasHideSwitch(std::string(command.begin(), command.end())));
 }
+
+TEST(AutoStartCommand, ProgramNamedByAValue) {
+    struct Case {
+        std::wstring Command;
+        std::wstring Program;
+    };
+    const std::wstring path = L"C:\\Users\\Ann\\AppData\\Local\\Programs\\Oculane\\Oculane.exe";
+    const Case cases[] = {
+        {AutoStartCommand(path), path},
+        {L"\"" + path + L"\" /h", path},
+        {L"  \"" + path + L"\"\t/H  ", path},
+        {L"\"" + path + L"\"", path},
+        {path + L" /H", path},
+        {path, path},
+        {L"C:\\Program Files\\Oculane\\Oculane.exe /H", L"C:\\Program Files\\Oculane\\Oculane.exe"},
+        // Only a whole switch at the end is taken off, and only quotes around the whole path.
+        {path + L"/H", path + L"/H"},
+        {L"\"" + path + L"\" /Hx", L"\"" + path + L"\" /Hx"},
+        {L"\"" + path + L"\" -H", L"\"" + path + L"\" -H"},
+        {L"\"" + path, L"\"" + path},
+        {L"\"", L"\""},
+        {L"", L""},
+        {L" /H", L"/H"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProgramOfAutoStartCommand(c.Command), c.Program)
+            << std::string(c.Command.begin(), c.Command.end());
+    }
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(OptionsMapping, OpacityShownAsPercentAndStoredBack) {
     struct Case {
         int16_t Opacity;
@@ -135,6 +137,8 @@ TEST(NumberText, ReadingABoxLikeTheDialog) {
         {u"-99999999999999999999999", INT64_MIN, -1e23},
         {u"9223372036854775807", INT64_MAX, 9223372036854775807.0},
         {u"-9223372036854775808", INT64_MIN, -9223372036854775808.0},
+        {u"5e92233720368547758080", 5, INFINITY},
+        {u"3e-10000000000000000000", 3, 0.0},
         // Leading zeros cost nothing, however many: the range check sees 150.
         {std::u16string(400, u'0') + u"150", 150, 150.0},
         {u"0." + std::u16string(1000, u'0') + u"25e1001", 0, 2.5},

@@ -81,6 +81,9 @@ TEST(SettingsFile, ReadingByPositionWithTheTwoChecks) {
          With([](SettingsRecord& r) { r.Loupe_Zoom = 1; })},
         {"zoom above 8", "a 0 b 200 c 200 d 1 Loupe_Zoom: 9", {}},
         {"zoom overflowing to infinity", "a 0 b 200 c 200 d 1 z 1e999999999999", {}},
+        {"zoom overflowing through a 20-digit exponent",
+         "a 0 b 200 c 200 d 1 Loupe_Zoom: 5e92233720368547758080",
+         {}},
         {"language 2 passes", "Language_id: 2", With([](SettingsRecord& r) { r.Language_id = 2; })},
         {"language -1", "Language_id: -1", {}},
         {"language 3", "Language_id: 3", {}},
@@ -169,6 +172,10 @@ TEST(SettingsFile, ZoomOfAnyLengthReadsAsTheNearestFloat) {
         {"1e-99999999999999999999999999", 0.0f},
         {"1" + std::string(3000, '0') + "e-99999999999999999999999999", 0.0f},
         {"0." + std::string(3000, '0') + "1e99999999999999999999999999", INFINITY},
+        // Exponents of 19 digits and more, beyond any 64-bit integer.
+        {"5e92233720368547758080", INFINITY},
+        {"1e30900000000000000000", INFINITY},
+        {"3e-10000000000000000000", 0.0f},
         {halfway, 1.0f}, // ties to even
         {halfway + std::string(5000, '0') + "1", 1.00000011920928955078125f},
         {"1.00000011920928955078125" + std::string(5000, '9'), 1.00000011920928955078125f},
