@@ -51,7 +51,7 @@ def test_dialogs_show_the_arrow_and_leave_the_loupe_its_cursor(s):
     ui.choose(s, menu, "About")
     about = ui.wait_dialog(s, "Oculane")
     wait_arrow(s, (about.x + about.width // 2, about.y + 40), "over the About box")
-    x, y, w, h = ui.button_text_area(about)
+    x, y, w, h = ui.button_text_area(ui.current(s, about))
     s.desktop.click(x + w // 2, y + h // 2)
     ui.wait_gone(s, about)
     s.desktop.mouse_move(*centre)

@@ -118,9 +118,9 @@ def ok_with_message(s, dialog, phrases):
     click(s, dialog, OK)
     message = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
                                  if w.name == "Oculane"), None), 10, f"the message {phrases}")
-    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(message), phrases),
+    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(ui.current(s, message)), phrases),
                   "the message's text", label="message")
-    press(s, message, "Return")
+    press(s, ui.current(s, message), "Return")
     ui.wait_gone(s, message)
 
 
@@ -129,7 +129,7 @@ def test_ok_without_changes_writes_the_defaults_and_the_autostart_value(s):
     # Started with the hide switch, as at every logon: the switch is stored once all the same.
     proc = ui.start_hidden(s)
     dialog = open_options(s)
-    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Program language", "Opacity"]),
+    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(ui.current(s, dialog)), ["Program language", "Opacity"]),
                   "the dialog's English texts", label="options")
     confirm(s, dialog)
     poll(lambda: s.settings_path.exists(), 10, "the settings file")
@@ -227,7 +227,7 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     ui.start_hidden(s)
     dialog = open_options(s)
     pick(s, dialog, LANGUAGE, 1, 2)
-    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Сохранить", "Отменить"],
+    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(ui.current(s, dialog)), ["Сохранить", "Отменить"],
                                              lang="rus"),
                   "the dialog in Russian", label="russian")
     click(s, dialog, CANCEL)
@@ -239,7 +239,7 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     dialog = ui.wait_dialog(s, "Options")
     pick(s, dialog, SHAPE, 2, 3)            # Heart, not yet confirmed, survives the switch
     pick(s, dialog, LANGUAGE, 1, 2)
-    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(dialog), ["Сохранить"], lang="rus"),
+    s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(ui.current(s, dialog)), ["Сохранить"], lang="rus"),
                   "the dialog in Russian again", label="russian-again")
     click(s, dialog, OK)
     ui.wait_gone(s, dialog)

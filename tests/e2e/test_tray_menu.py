@@ -94,10 +94,10 @@ def test_about_box_in_english(s):
     ui.choose(s, menu, "About")
     about = ui.wait_dialog(s, "Oculane")
     def english(shot):
-        ui.shows_text(shot, ui.window_rect(about), ["Oculane", "Home page", "developers"])
-        ui.shows_text(shot, ui.button_text_area(about), ["OK"], line=True)
+        ui.shows_text(shot, ui.window_rect(ui.current(s, about)), ["Oculane", "Home page", "developers"])
+        ui.shows_text(shot, ui.button_text_area(ui.current(s, about)), ["OK"], line=True)
     s.wait_screen(english, "the About box's English texts", label="about")
-    x, y, w, h = ui.button_text_area(about)
+    x, y, w, h = ui.button_text_area(ui.current(s, about))
     s.desktop.click(x + w // 2, y + h // 2)
     ui.wait_gone(s, about)
 
@@ -109,8 +109,8 @@ def test_russian_menu_and_about_box_read_as_cyrillic(s):
     ui.choose(s, menu, "About")
     about = ui.wait_dialog(s, "Oculane")
     def russian(shot):
-        ui.shows_text(shot, ui.window_rect(about), ["Страница программы"], lang="rus+eng")
-        ui.shows_text(shot, ui.button_text_area(about), ["Закрыть"], lang="rus", line=True)
+        ui.shows_text(shot, ui.window_rect(ui.current(s, about)), ["Страница программы"], lang="rus+eng")
+        ui.shows_text(shot, ui.button_text_area(ui.current(s, about)), ["Закрыть"], lang="rus", line=True)
     s.wait_screen(russian, "the About box's Russian texts", label="about-russian")
     s.desktop.key("Escape")
     ui.wait_gone(s, about)

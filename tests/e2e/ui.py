@@ -202,6 +202,14 @@ def wait_dialog(s, name, timeout=10):
                 timeout, f"the window {name!r}")
 
 
+def current(s, window):
+    """The window as it stands now. Wine may map a dialog or a message box at the top left
+    and move it to its place a moment later, so a place read once can be stale."""
+    now = next((w for w in s.desktop.find_windows() if w.id == window.id), None)
+    assert now, f"{window.name!r} is not on screen"
+    return now
+
+
 def wait_gone(s, window, timeout=10):
     poll(lambda: all(w.id != window.id for w in s.desktop.find_windows("oculane.exe")),
          timeout, f"{window.name!r} to close")
@@ -220,7 +228,7 @@ def button_text_area(window):
 def click_word(s, window, word, lang="eng", dx=0):
     """Clicks the centre of a word read in the window (dx pixels to its right)."""
     def found():
-        return find_word(s.screenshot(word), window_rect(window), word, lang)
+        return find_word(s.screenshot(word), window_rect(current(s, window)), word, lang)
     x, y = poll(found, 10, f"{word!r} in {window.name!r}")
     s.desktop.click(x + dx, y)
     time.sleep(0.2)
