@@ -14,8 +14,12 @@ def failures(case):
     found = []
     # The harness prints "FAIL name (t s)", the traceback, then the assertion.
     for m in re.finditer(r"^FAIL (\w+).*?$(.*?)(?=^(?:PASS|FAIL|SKIP) |\Z)", out, re.M | re.S):
-        message = re.findall(r"^\w*(?:Error|Exception)\b: (.*)$", m.group(2), re.M)
-        found.append((m.group(1), message[-1] if message else "no message"))
+        # The last error line, with the first case of a table of cases ("N of M cases
+        # failed:" is followed by one line a case).
+        message = re.findall(r"^\w*(?:Error|Exception)\b: (.*)$((?:\n  \[.*)?)", m.group(2),
+                             re.M)
+        text = " ".join(part.strip() for part in message[-1]).strip() if message else ""
+        found.append((m.group(1), text or "no message"))
     if not found:
         lines = [l for l in out.splitlines() if l.strip()]
         found.append(("", lines[-1] if lines else case.get("status", "failed")))

@@ -38,7 +38,11 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     s.assert_steady(loupe)
     s.desktop.mouse_down()
     # Typed into the loupe while the button is held, once the press has been painted:
-    # each paint hides the loupe for a moment, and a key typed then goes elsewhere.
+    # each paint hides the loupe for a moment, and a key typed then goes elsewhere. The
+    # press cursor comes before the paint, the enlarged view with it.
+    inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
+    s.wait_screen(ui.shows_another_picture(harness.standard_picture(), inside),
+                  "the enlarged view", label="pressed")
     poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor")
     s.assert_steady(loupe)
     s.desktop.key("h")

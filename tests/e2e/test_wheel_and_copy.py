@@ -7,7 +7,6 @@ import subprocess
 from pathlib import Path
 
 import harness
-import ui
 import views
 from harness import Image, compare, poll, windows_path
 from views import LABEL_ZONE, in_rect, with_text_cell
@@ -46,6 +45,19 @@ def check_enlarged_at(s, loupe, zoom, label=None):
     return check
 
 
+def check_plain_at(s, loupe, zoom):
+    """A check of a screenshot: the plain view, exact, with the mark of this zoom's source
+    area. The paint of a release shows it; until then the loupe may be hidden a moment."""
+    w, h = source_size(zoom)
+    left, top = int(SIZE[0] * 0.5 - w * 0.5), int(SIZE[1] * 0.5 - h * 0.5)
+    expected = views.plain_rectangle(s.picture.crop(*loupe.rect), (left, top, left + w, top + h))
+
+    def check(shot):
+        count, samples = compare(view_of(shot, loupe), expected)
+        assert not count, f"{count} pixels differ from the plain view at zoom {zoom}: {samples[:3]}"
+    return check
+
+
 def label_drawn_at(s, zoom):
     """The top-left corner of an enlarged rectangular loupe started at this zoom: its label,
     in whatever font this machine gives the program."""
@@ -80,6 +92,7 @@ def test_wheel_zooms_the_enlarged_view_and_the_release_saves_it(s):
         assert s.read_settings() is not None and \
             float(s.read_settings()["Loupe_Zoom"]) == start, "saved before the release"
         s.desktop.mouse_up()
+        s.wait_screen(check_plain_at(s, loupe, after), f"the plain view at zoom {after}")
         poll(lambda: (s.read_settings() or {}).get("Loupe_Zoom") == f"{after:f}", 10,
              f"Loupe_Zoom: {after:f} in the settings file after the release")
         assert s.loupe() is not None and proc.running(), "the loupe is gone after the release"
@@ -101,8 +114,7 @@ def test_wheel_with_the_button_up_changes_nothing(s):
     s.wait_screen(check_enlarged_at(s, loupe, 2.0), "the enlarged view still at zoom 2")
     s.desktop.mouse_up()
     # The release repaints, and each paint hides the loupe for a moment: steady only after.
-    inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
-    s.wait_screen(ui.shows_the_screen(s.picture, inside), "the plain view after the release")
+    s.wait_screen(check_plain_at(s, loupe, 2.0), "the plain view after the release")
     s.assert_steady(loupe)
     assert s.settings_path.read_bytes() == before, "the settings file changed"
     s.send_close()
@@ -123,8 +135,7 @@ def test_losing_the_mouse_ends_the_enlarged_view_and_saves_the_zoom(s):
 
     tool = s.start_program(windows_path(CANCEL_MODE))
     assert tool.wait_exit(20) == 0, f"cancel_mode failed: {tool.output()}"
-    inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
-    s.wait_screen(ui.shows_the_screen(s.picture, inside), "the plain view with the button down")
+    s.wait_screen(check_plain_at(s, loupe, 2.5), "the plain view with the button down")
     poll(lambda: (s.read_settings() or {}).get("Loupe_Zoom") == "2.500000", 10,
          "Loupe_Zoom: 2.500000 in the settings file")
     s.desktop.mouse_up()
@@ -202,6 +213,11 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
     copy_of(view_of(s.screenshot(), loupe), "the enlarged view, blended and labelled, on the "
                                              "clipboard")
     s.desktop.mouse_up()
+
+    def plain_again(shot):
+        count, samples = compare(view_of(shot, loupe), plain)
+        assert not count, f"{count} pixels differ from the plain view: {samples[:3]}"
+    s.wait_screen(plain_again, "the plain view after the release")
     assert s.loupe() is not None and proc.running(), "the loupe is gone"
     s.send_close()
     assert proc.wait_exit(10) == 0
