@@ -2,6 +2,7 @@
 
 #include "settings/autostart.h"
 #include "settings/settings.h"
+#include "dialogs/help_file.h"
 #include "dialogs/options_mapping.h"
 #include "framework/application.h"
 #include "framework/data_exchange.h"
@@ -10,7 +11,6 @@
 #include "text/string_tables.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 namespace {
 
@@ -232,17 +232,10 @@ void DlgOptions::OnOkButton() {
     EndDialog(IDOK);
 }
 
-// Looks in the current folder, which need not be the program's.
+// The help file beside the program, as the tray's Help opens it: the current folder may be
+// the system folder (a start from the Run key) or one where a download left another file.
 void DlgOptions::OnHelpButton() {
-    std::wstring folder(MAX_PATH, L'\0');
-    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    if (length >= folder.size()) {
-        folder.resize(length);
-        length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    }
-    folder.resize(length);
-    const std::wstring path = folder + L"\\kel.chm";
-    ::ShellExecuteW(nullptr, L"open", path.c_str(), L"", L"", SW_SHOWNORMAL);
+    OpenHelpFile();
 }
 
 int32_t DlgOptions::SliderPosition(int id) const {

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The options dialog, opened from the tray menu and driven with the mouse and the keyboard:
 what OK writes to the settings file and the autostart value, its checks, its language
-switching, and a settings file that cannot be saved."""
+switching, its Help button, and a settings file that cannot be saved."""
 
 import contextlib
+import shutil
 import subprocess
+from pathlib import Path
 
 import harness
 import ui
@@ -15,7 +17,7 @@ MACHINE_RUN_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion
 DIALOG_UNITS = (155, 205)  # the dialog's client size in dialog units
 
 # Centres of the controls, in dialog units.
-OK, CANCEL = (28, 194), (76, 194)
+OK, CANCEL, HELP = (28, 194), (76, 194), (124, 194)
 LANGUAGE, SHAPE = (122, 13), (122, 30)
 AUTOSTART_BOX = (140, 44)
 OPACITY = (135, 56)
@@ -23,6 +25,9 @@ NONE_RADIO = (13, 79)
 HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
 KEY_BOX = (15, 13)
 LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
+
+HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
+HELP_VIEWER = "Oculane Help"  # the viewer's caption: the title compiled into our help file
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
                 "Loupe_Zoom: 2.000000\r\nAutoStart: 1\r\nHideKey: 72\r\nShowKey: 77\r\n"
@@ -319,6 +324,30 @@ def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
     centre = menu.centre("Show")
     ui.choose(s, menu, "Show")
     s.wait_loupe(loupe_rect(centre, (500, 50)))
+
+
+def test_help_opens_the_help_file_beside_the_program_whatever_the_current_folder(s):
+    assert HELP_FILE.is_file(), f"{HELP_FILE} was not built"
+    shutil.copy2(HELP_FILE, s.dir / "kel.chm")
+    s.desktop.show_picture(harness.standard_picture())
+    # Started in the system folder, as the Run key starts the program at logon.
+    s.start_program("cmd", "/c", "cd", "/d", r"C:\windows", "&&", harness.windows_path(s.exe), "/H")
+    s.wait_tray_icon()
+    dialog = open_options(s)
+    click(s, dialog, HELP)
+    poll(lambda: any(w.name == HELP_VIEWER for w in s.desktop.find_windows()), 20,
+         "the help viewer showing kel.chm")
+    viewers = list(s.prefix.processes("hh.exe").values())
+    beside = harness.windows_path(s.dir / "kel.chm").lower()
+    assert len(viewers) == 1 and beside in viewers[0].lower(), \
+        f"the viewer did not open {beside}: {viewers}"
+    s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
+    poll(lambda: all(w.name != HELP_VIEWER for w in s.desktop.find_windows()), 10,
+         "the viewer to close")
+    click(s, dialog, CANCEL)
+    ui.wait_gone(s, dialog)
+    s.send_close()
+    s.wait_no_tray_icon()
 
 
 if __name__ == "__main__":
