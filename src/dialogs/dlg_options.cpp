@@ -116,7 +116,8 @@ BOOL DlgOptions::OnInitDialog() {
     ZoomValue = ZoomFromPosition(SliderPosition(IDC_ZOOM));
     UpdateData(false); // once: later redraws of the zoom slider refresh the zoom box alone
 
-    ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, Settings.AutoStart == 1 ? BST_CHECKED : BST_UNCHECKED);
+    AutoStartShown = Settings.AutoStart == 1;
+    ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, AutoStartShown ? BST_CHECKED : BST_UNCHECKED);
     if (Settings.AntiAlias >= 0 && Settings.AntiAlias <= 2) {
         ::CheckRadioButton(Hwnd(), IDC_ANTIALIAS_NONE, IDC_ANTIALIAS_COMPLEX,
                            IDC_ANTIALIAS_NONE + Settings.AntiAlias);
@@ -221,13 +222,14 @@ void DlgOptions::OnOkButton() {
     Settings.Width = static_cast<int16_t>(SliderPosition(IDC_WIDTH));
     Settings.Loupe_Form =
         static_cast<int16_t>(::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_GETCURSEL, 0, 0));
-    Settings.AutoStart = ::IsDlgButtonChecked(Hwnd(), IDC_AUTOSTART) == BST_CHECKED ? 1 : 0;
+    const bool autoStart = ::IsDlgButtonChecked(Hwnd(), IDC_AUTOSTART) == BST_CHECKED;
+    Settings.AutoStart = autoStart ? 1 : 0;
     Settings.Loupe_Zoom = ZoomValue;
     Settings.Opacity = OpacityFromPercent(OpacityPercent);
     Settings.AntiAlias = AntiAliasChoice;
     Settings.HideKey = HideKeyCode;
     Settings.ShowKey = ShowKeyCode;
-    SetAutoStart(Settings.AutoStart);
+    SetAutoStart(autoStart, autoStart != AutoStartShown);
     SaveSettings();
     EndDialog(IDOK);
 }

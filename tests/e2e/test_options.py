@@ -105,6 +105,19 @@ def remove_autostart_values(s):
         s.prefix.run(["wine", "reg", "delete", key, "/v", "Oculane", "/f"])
 
 
+def set_autostart_values(s, values):
+    """Sets (text) or deletes (None) the value "Oculane" under the user's and the machine's
+    Run key, in one registry import."""
+    lines = ["Windows Registry Editor Version 5.00", ""]
+    for key, value in zip((USER_RUN_KEY, MACHINE_RUN_KEY), values):
+        data = "-" if value is None else '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+        lines += [f"[{key}]", f'"Oculane"={data}', ""]
+    file = s.dir / "autostart.reg"
+    file.write_text("\r\n".join(lines), encoding="utf-16")
+    s.prefix.run(["wine", "reg", "import", harness.windows_path(file)])
+    file.unlink()
+
+
 def other_files(s):
     """Files in the program's folder besides the program, its settings and our logs."""
     return sorted(p.name for p in s.dir.iterdir()
@@ -191,6 +204,42 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     s.wait_loupe(loupe_rect(centre, (500, 200)))
     assert proc.running()
     enlarges_at_the_new_size(s, proc, loupe_rect(centre, (500, 200)))
+
+
+def test_the_autostart_value_belongs_to_the_copy_it_names(s):
+    mine = f'"{harness.windows_path(s.exe)}" /H'
+    other = r'"C:\users\Public\Downloads\Oculane.exe" /H'
+    earlier = r"C:\Program Files\Oculane\Oculane.exe /H"  # machine-wide, an earlier version's
+    cases = [
+        # (AutoStart in kel.ini, whether the box is clicked, the values under the user's and
+        # the machine's Run key before OK, and after it)
+        (1, False, (other, None), (other, None)),  # an unchanged OK leaves another copy's
+        (0, False, (other, earlier), (other, earlier)),  # so does a clear box left alone
+        (0, True, (other, None), (mine, None)),  # ticking the box takes it over
+        # This copy's, however written: kept in its own form, or deleted by a clear box.
+        (1, False, (harness.windows_path(s.exe) + " /H", None), (mine, None)),
+        (0, False, (mine.upper(), None), (None, None)),
+    ]
+
+    def case(c):
+        auto_start, tick, before, after = c
+        set_autostart_values(s, before)
+        assert autostart_values(s) == before, autostart_values(s)
+        proc = ui.start_hidden(s, settings={"AutoStart": auto_start})
+        dialog = open_options(s)
+        if tick:
+            click(s, dialog, AUTOSTART_BOX)
+        confirm(s, dialog)
+        ticked = "1" if auto_start != tick else "0"
+        poll(lambda: (s.read_settings() or {}).get("AutoStart") == ticked, 10,
+             f"AutoStart: {ticked} in the settings file")
+        assert autostart_values(s) == after, autostart_values(s)
+        s.send_close()
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+
+    s.cases(cases, case, name=lambda c: f"AutoStart {c[0]}, {'clicked' if c[1] else 'as shown'}, "
+                                        f"{c[2]}")
 
 
 def enlarges_at_the_new_size(s, proc, rect):
