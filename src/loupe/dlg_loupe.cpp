@@ -307,7 +307,9 @@ void DlgLoupe::CopyView() {
     if (!::IsWindowVisible(Hwnd())) {
         return;
     }
-    CopyScreenToClipboard(Hwnd(), ScreenRect(Geometry));
+    if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Geometry))) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
+    }
 }
 
 void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
