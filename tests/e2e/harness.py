@@ -381,10 +381,11 @@ class WineProcess:
     """A Windows program we started. `wine` execs the program in place, so the pid is the
     program's own and its exit status is the program's exit code."""
 
-    def __init__(self, prefix, args, log_path):
+    def __init__(self, prefix, args, log_path, env=None):
         self.args, self.log_path = args, Path(log_path)
         with open(log_path, "wb") as log:
-            self.proc = subprocess.Popen(["wine", *args], env=prefix.env, stdin=subprocess.DEVNULL,
+            self.proc = subprocess.Popen(["wine", *args], env=dict(prefix.env, **(env or {})),
+                                         stdin=subprocess.DEVNULL,
                                          stdout=log, stderr=subprocess.STDOUT,
                                          preexec_fn=_die_with_parent)
         self.pid = self.proc.pid
@@ -790,16 +791,17 @@ class Session:
 
     # Programs ---------------------------------------------------------------------------
 
-    def start(self, *args):
+    def start(self, *args, env=None):
         """Starts our copy of Oculane.exe with the given arguments."""
-        return self.start_program(windows_path(self.exe), *args)
+        return self.start_program(windows_path(self.exe), *args, env=env)
 
-    def start_program(self, *args):
-        """Starts any Windows program (by path or Wine built-in name) with our output log."""
+    def start_program(self, *args, env=None):
+        """Starts any Windows program (by path or Wine built-in name) with our output log;
+        env adds to or replaces variables of the prefix's environment (WINEDEBUG, say)."""
         self._log_count += 1
         stem = Path(str(args[0]).replace("\\", "/")).stem.lower()
         log = self.dir / f"{stem}-{self._log_count}.log"
-        proc = WineProcess(self.prefix, args, log)
+        proc = WineProcess(self.prefix, args, log, env)
         self.processes.append(proc)
         return proc
 
