@@ -49,12 +49,6 @@ bool ReadString(HKEY key, const wchar_t* name, std::wstring& text) {
     return true;
 }
 
-// Paths as Windows compares file names: by the system's upper-case table, whatever the locale.
-bool SamePath(std::wstring_view a, std::wstring_view b) {
-    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 struct FreeLocal {
     void operator()(wchar_t** p) const { ::LocalFree(p); }
 };
@@ -69,7 +63,7 @@ void RemoveAutostartOf(std::wstring_view program) {
     const RegistryKey run(opened);
     std::wstring command;
     if (ReadString(run.Get(), ValueName, command) &&
-        SamePath(ProgramOfAutoStartCommand(command), program)) {
+        AutoStartNames(command, program)) {
         ::RegDeleteValueW(run.Get(), ValueName);
     }
 }

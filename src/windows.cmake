@@ -29,6 +29,7 @@ add_executable(oculane WIN32
   loupe/hide_switch.cpp
   loupe/hotkey_hook.cpp
   loupe/screen_copy.cpp
+  loupe/session_end.cpp
   loupe/single_instance.cpp
   settings/autostart.cpp
   settings/settings_file.cpp

@@ -2,6 +2,7 @@
 // that dialog ends.
 #include "framework/application.h"
 #include "loupe/dlg_loupe.h"
+#include "loupe/session_end.h"
 #include "loupe/single_instance.h"
 #include "settings/command_line.h"
 
@@ -17,6 +18,7 @@ public:
             }
             return false;
         }
+        RegisterRestartHidden();
         DlgLoupe loupe;
         MainDialog = &loupe;
         loupe.DoModal();

@@ -2,6 +2,7 @@
 
 #include "settings/autostart.h"
 #include "settings/settings.h"
+#include "dialogs/help_file.h"
 #include "dialogs/options_mapping.h"
 #include "framework/application.h"
 #include "framework/data_exchange.h"
@@ -10,7 +11,6 @@
 #include "text/string_tables.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 namespace {
 
@@ -116,7 +116,8 @@ BOOL DlgOptions::OnInitDialog() {
     ZoomValue = ZoomFromPosition(SliderPosition(IDC_ZOOM));
     UpdateData(false); // once: later redraws of the zoom slider refresh the zoom box alone
 
-    ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, Settings.AutoStart == 1 ? BST_CHECKED : BST_UNCHECKED);
+    AutoStartShown = Settings.AutoStart == 1;
+    ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, AutoStartShown ? BST_CHECKED : BST_UNCHECKED);
     if (Settings.AntiAlias >= 0 && Settings.AntiAlias <= 2) {
         ::CheckRadioButton(Hwnd(), IDC_ANTIALIAS_NONE, IDC_ANTIALIAS_COMPLEX,
                            IDC_ANTIALIAS_NONE + Settings.AntiAlias);
@@ -221,28 +222,22 @@ void DlgOptions::OnOkButton() {
     Settings.Width = static_cast<int16_t>(SliderPosition(IDC_WIDTH));
     Settings.Loupe_Form =
         static_cast<int16_t>(::SendDlgItemMessageW(Hwnd(), IDC_SHAPE, CB_GETCURSEL, 0, 0));
-    Settings.AutoStart = ::IsDlgButtonChecked(Hwnd(), IDC_AUTOSTART) == BST_CHECKED ? 1 : 0;
+    const bool autoStart = ::IsDlgButtonChecked(Hwnd(), IDC_AUTOSTART) == BST_CHECKED;
+    Settings.AutoStart = autoStart ? 1 : 0;
     Settings.Loupe_Zoom = ZoomValue;
     Settings.Opacity = OpacityFromPercent(OpacityPercent);
     Settings.AntiAlias = AntiAliasChoice;
     Settings.HideKey = HideKeyCode;
     Settings.ShowKey = ShowKeyCode;
-    SetAutoStart(Settings.AutoStart);
+    SetAutoStart(autoStart, autoStart != AutoStartShown);
     SaveSettings();
     EndDialog(IDOK);
 }
 
-// Looks in the current folder, which need not be the program's.
+// The help file beside the program, as the tray's Help opens it: the current folder may be
+// the system folder (a start from the Run key) or one where a download left another file.
 void DlgOptions::OnHelpButton() {
-    std::wstring folder(MAX_PATH, L'\0');
-    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    if (length >= folder.size()) {
-        folder.resize(length);
-        length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    }
-    folder.resize(length);
-    const std::wstring path = folder + L"\\kel.chm";
-    ::ShellExecuteW(nullptr, L"open", path.c_str(), L"", L"", SW_SHOWNORMAL);
+    OpenHelpFile();
 }
 
 int32_t DlgOptions::SliderPosition(int id) const {

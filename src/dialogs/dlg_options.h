@@ -41,5 +41,6 @@ private:
     int16_t HideKeyCode = 0;
     int16_t ShowKeyCode = 0;
     int16_t OpacityPercent = 0;
+    bool AutoStartShown = false; // the autostart box as the dialog opened
     int16_t AntiAliasChoice;
 };

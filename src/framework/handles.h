@@ -1,5 +1,5 @@
-// Move-only owners for GDI, USER and kernel handles. Each deletes its handle exactly once; copies
-// are deleted because a copied owner would delete twice.
+// Move-only owners for GDI, USER, kernel and registry handles. Each deletes its handle exactly
+// once; copies are deleted because a copied owner would delete twice.
 #pragma once
 
 #include <windows.h>
@@ -60,6 +60,9 @@ struct UnhookHook {
 struct CloseKernelHandle {
     void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
+struct CloseRegistryKey {
+    void operator()(HKEY h) const { ::RegCloseKey(h); }
+};
 
 using Brush = Owned<HBRUSH, DeleteGdiObject>;
 using Pen = Owned<HPEN, DeleteGdiObject>;
@@ -70,6 +73,7 @@ using Icon = Owned<HICON, DestroyIconHandle>;
 using Menu = Owned<HMENU, DestroyMenuHandle>;
 using Hook = Owned<HHOOK, UnhookHook>;
 using KernelObject = Owned<HANDLE, CloseKernelHandle>; // a mutex, event or the like
+using RegistryKey = Owned<HKEY, CloseRegistryKey>;
 
 // A device context of a window, given back to that same window.
 class WindowDc {

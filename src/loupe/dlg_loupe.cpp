@@ -9,6 +9,7 @@
 #include "loupe/behaviour.h"
 #include "loupe/hotkey_hook.h"
 #include "loupe/screen_copy.h"
+#include "loupe/session_end.h"
 #include "res/resource.h"
 #include "text/string_tables.h"
 #include "dialogs/dlg_about.h"
@@ -165,6 +166,13 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return result != FALSE;
     case WM_TRAYNOTIFY:
         OnTrayNotify(wParam, lParam);
+        result = 0;
+        return true;
+    case WM_QUERYENDSESSION:
+        result = OnQueryEndSession();
+        return true;
+    case WM_ENDSESSION:
+        OnEndSession(wParam != FALSE);
         result = 0;
         return true;
     case WM_DESTROY:
@@ -333,7 +341,9 @@ void DlgLoupe::CopyView() {
     if (!::IsWindowVisible(Hwnd())) {
         return;
     }
-    CopyScreenToClipboard(Hwnd(), ScreenRect(Geometry));
+    if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Geometry))) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
+    }
 }
 
 void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
@@ -350,6 +360,23 @@ void DlgLoupe::OnShowRequest() {
 // The shell made a new notification area, empty: add the icon as it was at start.
 void DlgLoupe::OnTaskbarCreated() {
     AddTrayIcon(Hwnd(), TRAY_ICON_ID, LoadTrayPicture(), TrayTip.c_str());
+}
+
+// The session may end, or an installer may close the program: there is nothing to save.
+BOOL DlgLoupe::OnQueryEndSession() {
+    return TRUE;
+}
+
+// Windows may end the process as soon as this returns, so the icon goes at once; then the
+// program ends as Exit ends it, saving nothing, not even a zoom the wheel set just now.
+void DlgLoupe::OnEndSession(bool ending) {
+    if (!ending) {
+        return;
+    }
+    RemoveTrayIcon(Hwnd(), TRAY_ICON_ID);
+    ZoomWheeled = false;
+    EndNestedRuns(Hwnd());
+    OnCancel();
 }
 
 void DlgLoupe::OnDestroy() {

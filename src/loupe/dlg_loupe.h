@@ -41,6 +41,8 @@ private:
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     void OnShowRequest();
     void OnTaskbarCreated();
+    BOOL OnQueryEndSession();
+    void OnEndSession(bool ending);
     void OnDestroy();
 
     void OnMenuExit();

@@ -27,6 +27,60 @@ constexpr std::array<HeartFactor, 13> LeftHalf{{
 // The frame shrink factor is the single-precision 0.99, widened.
 const double FrameShrink = static_cast<double>(0.99f);
 
+LabelBox TopCentreLabel(int32_t loupeCx) {
+    return {{Trunc(loupeCx * 0.5 - 10), 5, Trunc(loupeCx * 0.5 + 23), 19},
+            {Trunc(loupeCx * 0.5 - 8), 4}};
+}
+
+// How many times the outline winds around the point (x, y), counted along a ray to the
+// right: each edge crossing it downward adds one, upward takes one. An edge holds its top
+// end and not its bottom one, and a point on an edge counts as right of it, so that of two
+// regions that share an edge, the one to the right has its points.
+int WindingNumber(const HeartOutline& outline, int32_t x, int32_t y) {
+    int winding = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Point a = outline[i];
+        const Point b = outline[(i + 1) % outline.size()];
+        if ((a.Y <= y) == (b.Y <= y)) {
+            continue; // the edge lies wholly above or below the ray, or along it
+        }
+        const double crossing = a.X + (static_cast<double>(y) - a.Y) *
+                                          (static_cast<double>(b.X) - a.X) /
+                                          (static_cast<double>(b.Y) - a.Y);
+        if (crossing > x) {
+            winding += b.Y > a.Y ? 1 : -1;
+        }
+    }
+    return winding;
+}
+
+// The window region is the outline filled with the WINDING rule. Its pixels are sampled at
+// their whole coordinates, which are the pixels' centres for GDI: a pixel belongs to it
+// when the outline winds around the point (x, y).
+bool RowInsideHeart(const HeartOutline& outline, int32_t y, int32_t left, int32_t right) {
+    for (int32_t x = left; x < right; ++x) {
+        if (WindingNumber(outline, x, y) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t HeartLabelDrop(const HeartOutline& outline, int32_t loupeCx, int32_t loupeCy) {
+    const Rect box = TopCentreLabel(loupeCx).Box;
+    if (box.Left < 0 || box.Right > loupeCx) {
+        return 0; // wider than the heart: no row can hold it
+    }
+    int32_t rowsInside = 0; // the rows up to y that lie inside, without a gap
+    for (int32_t y = box.Top; y < loupeCy; ++y) {
+        rowsInside = RowInsideHeart(outline, y, box.Left, box.Right) ? rowsInside + 1 : 0;
+        if (rowsInside == box.Height()) {
+            return y + 1 - box.Height() - box.Top;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 LoupeGeometry ComputeGeometry(Point cursor, int32_t length, int32_t width, float zoom) {
@@ -63,6 +117,7 @@ LoupeGeometry ComputeGeometry(Point cursor, int32_t length, int32_t width, float
         g.HeartFramePoints[i] = {Trunc(p.X * FrameShrink + 1), Trunc(p.Y * FrameShrink + 1)};
         g.SourceHeartPoints[i] = {Trunc((h - h / z) + p.X / z), Trunc((v - v / z) + p.Y / z)};
     }
+    g.HeartLabelDrop = HeartLabelDrop(g.HeartPoints, g.LoupeCx, g.LoupeCy);
     return g;
 }
 
@@ -77,14 +132,19 @@ WindowShape WindowShapeFor(int32_t loupeForm) {
     }
 }
 
-std::optional<LabelBox> LabelBoxFor(int32_t loupeForm, int32_t loupeCx) {
+std::optional<LabelBox> LabelBoxFor(int32_t loupeForm, const LoupeGeometry& g) {
     switch (loupeForm) {
     case 0:
         return LabelBox{{5, 5, 40, 19}, {10, 4}};
     case 1:
-    case 2:
-        return LabelBox{{Trunc(loupeCx * 0.5 - 10), 5, Trunc(loupeCx * 0.5 + 23), 19},
-                        {Trunc(loupeCx * 0.5 - 8), 4}};
+        return TopCentreLabel(g.LoupeCx);
+    case 2: {
+        LabelBox label = TopCentreLabel(g.LoupeCx);
+        label.Box.Top += g.HeartLabelDrop;
+        label.Box.Bottom += g.HeartLabelDrop;
+        label.Origin.Y += g.HeartLabelDrop;
+        return label;
+    }
     default:
         return std::nullopt;
     }

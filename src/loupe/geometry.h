@@ -26,6 +26,9 @@ struct LoupeGeometry {
     Rect InnerRect;
     Rect SourceRect;
     Rect SourceInnerRect;
+    // How far the zoom label goes down on the heart, out of the notch between its lobes
+    // (see LabelBoxFor).
+    int32_t HeartLabelDrop = 0;
 };
 
 // length is the loupe's extent along x and width its extent along y.
@@ -46,5 +49,9 @@ struct LabelBox {
     Point Origin; // top-left of the label text
 };
 
+// The rectangle's label stands in its top-left corner, the circle's and the heart's at the
+// top centre. At the top centre the heart has the notch between its lobes, which its window
+// region cuts away, so there the box and its text go down to the first row at which every
+// pixel of the box lies inside the heart; a heart too small for the box keeps it at the top.
 // No label for shapes other than 0, 1 and 2.
-std::optional<LabelBox> LabelBoxFor(int32_t loupeForm, int32_t loupeCx);
+std::optional<LabelBox> LabelBoxFor(int32_t loupeForm, const LoupeGeometry& g);

@@ -153,7 +153,7 @@ void LoupeCanvas::DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm,
     DrawFrames(loupeForm, g.OuterRect, g.InnerRect, OuterEllipseRgn.Get(), InnerEllipseRgn.Get(),
                EnlargedInnerBrush.Get(), g.HeartFramePoints, 1);
     // The label uses the memory DC's defaults: black pen, white brush, system font.
-    if (const auto box = LabelBoxFor(loupeForm, g.LoupeCx)) {
+    if (const auto box = LabelBoxFor(loupeForm, g)) {
         HDC capture = CaptureSurface.Get();
         ::RoundRect(capture, box->Box.Left, box->Box.Top, box->Box.Right, box->Box.Bottom, 4, 4);
         ::TextOutW(capture, box->Origin.X, box->Origin.Y, fw::Wide(label.c_str()),

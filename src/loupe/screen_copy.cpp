@@ -13,10 +13,28 @@ struct FreeGlobal {
 };
 using GlobalBlock = fw::Owned<HGLOBAL, FreeGlobal>;
 
+// How long to wait for another program to let the clipboard go: clipboard managers and
+// viewers open it for a moment whenever it changes.
+constexpr ULONGLONG ClipboardWaitMs = 100;
+constexpr DWORD ClipboardRetryMs = 10;
+
+bool OpenClipboardPatiently(HWND owner) {
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+        if (::OpenClipboard(owner)) {
+            return true;
+        }
+        if (::GetTickCount64() - start >= ClipboardWaitMs) {
+            return false;
+        }
+        ::Sleep(ClipboardRetryMs);
+    }
+}
+
 // The clipboard, open for one scope.
 class OpenClipboardScope {
 public:
-    explicit OpenClipboardScope(HWND owner) : IsOpen(::OpenClipboard(owner) != FALSE) {}
+    explicit OpenClipboardScope(HWND owner) : IsOpen(OpenClipboardPatiently(owner)) {}
     ~OpenClipboardScope() {
         if (IsOpen) {
             ::CloseClipboard();

@@ -11,5 +11,6 @@
 void CopyScreenArea(HDC target, HDC screen, const Rect& area);
 
 // Copies the screen's pixels in area to the clipboard as a 24-bit CF_DIB, owned by owner,
-// black beyond the screen as above. False when nothing was put on the clipboard.
+// black beyond the screen as above. Another program may hold the clipboard: it is asked
+// again for about 100 ms. False when nothing was put on the clipboard.
 bool CopyScreenToClipboard(HWND owner, const Rect& area);

@@ -36,6 +36,9 @@ SingleInstance::SingleInstance() {
             First = true;
             return;
         }
+        // Let go of the name before waiting: starts waiting side by side would otherwise
+        // keep it alive for each other once the program holding it has gone.
+        mutex.Reset();
         RunningLoupe = FindRunningLoupe();
         if (RunningLoupe || ::GetTickCount() - start >= WaitForRunningMs) {
             return;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
-// Writes the autostart value of the current user (the program's full path with the hide
-// switch) when flag is 1; otherwise deletes it, and the value an earlier version left under
-// the machine-wide key with it. Reports a write that fails or a value that stays.
-void SetAutoStart(int16_t flag);
+// Applies the options dialog's autostart check box to the value that starts the program at
+// logon, which belongs to the copy of the program it names (see DecideAutoStart). ticked is
+// the box on OK; changedInDialog says that the user turned it from what the dialog showed.
+// Ticked, the current user's value names this program, with the hide switch. Clear, the
+// user's value goes, and so do the machine-wide ones an earlier version left. Reports a
+// write that fails or a value that stays.
+void SetAutoStart(bool ticked, bool changedInDialog);

@@ -330,15 +330,22 @@ class Prefix:
                 return parts[2] if len(parts) == 3 else ""
         return None
 
+    def processes(self, image):
+        """This prefix's running programs whose command line names `image` (any case):
+        {pid: command line}. Wine shows a program's Windows command line there."""
+        found = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                cmdline = _cmdline_of(entry)
+                if image.lower() in cmdline.lower():
+                    env = _environ_of(entry)
+                    if env and env.get("WINEPREFIX") == self.path:
+                        found[int(entry)] = cmdline
+        return found
+
     def desktop_processes(self):
         """pids of this prefix's desktop processes (explorer.exe /desktop)."""
-        found = []
-        for entry in os.listdir("/proc"):
-            if entry.isdigit() and "explorer.exe" in _cmdline_of(entry):
-                env = _environ_of(entry)
-                if env and env.get("WINEPREFIX") == self.path:
-                    found.append(int(entry))
-        return found
+        return list(self.processes("explorer.exe"))
 
     def wait_for_foreign_desktop(self, since):
         """Tray icons go to the desktop process, which draws them on the display it was
@@ -784,9 +791,9 @@ class Session:
 
     # Programs ---------------------------------------------------------------------------
 
-    def start(self, *args):
+    def start(self, *args, env=None):
         """Starts our copy of Oculane.exe with the given arguments."""
-        return self.start_program(windows_path(self.exe), *args)
+        return self.start_program(windows_path(self.exe), *args, env=env)
 
     def start_program(self, *args, env=None):
         """Starts any Windows program (by path or Wine built-in name) with our output log;

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The options dialog, opened from the tray menu and driven with the mouse and the keyboard:
 what OK writes to the settings file and the autostart value, its checks, its language
-switching, and a settings file that cannot be saved."""
+switching, its Help button, and a settings file that cannot be saved."""
 
 import contextlib
+import shutil
 import subprocess
+from pathlib import Path
 
 import harness
 import ui
@@ -15,7 +17,7 @@ MACHINE_RUN_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion
 DIALOG_UNITS = (155, 205)  # the dialog's client size in dialog units
 
 # Centres of the controls, in dialog units.
-OK, CANCEL = (28, 194), (76, 194)
+OK, CANCEL, HELP = (28, 194), (76, 194), (124, 194)
 LANGUAGE, SHAPE = (122, 13), (122, 30)
 AUTOSTART_BOX = (140, 44)
 OPACITY = (135, 56)
@@ -23,6 +25,9 @@ NONE_RADIO = (13, 79)
 HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
 KEY_BOX = (15, 13)
 LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
+
+HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
+HELP_VIEWER = "Oculane Help"  # the viewer's caption: the title compiled into our help file
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
                 "Loupe_Zoom: 2.000000\r\nAutoStart: 1\r\nHideKey: 72\r\nShowKey: 77\r\n"
@@ -98,6 +103,19 @@ def autostart_values(s):
 def remove_autostart_values(s):
     for key in (USER_RUN_KEY, MACHINE_RUN_KEY):
         s.prefix.run(["wine", "reg", "delete", key, "/v", "Oculane", "/f"])
+
+
+def set_autostart_values(s, values):
+    """Sets (text) or deletes (None) the value "Oculane" under the user's and the machine's
+    Run key, in one registry import."""
+    lines = ["Windows Registry Editor Version 5.00", ""]
+    for key, value in zip((USER_RUN_KEY, MACHINE_RUN_KEY), values):
+        data = "-" if value is None else '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+        lines += [f"[{key}]", f'"Oculane"={data}', ""]
+    file = s.dir / "autostart.reg"
+    file.write_text("\r\n".join(lines), encoding="utf-16")
+    s.prefix.run(["wine", "reg", "import", harness.windows_path(file)])
+    file.unlink()
 
 
 def other_files(s):
@@ -186,6 +204,42 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     s.wait_loupe(loupe_rect(centre, (500, 200)))
     assert proc.running()
     enlarges_at_the_new_size(s, proc, loupe_rect(centre, (500, 200)))
+
+
+def test_the_autostart_value_belongs_to_the_copy_it_names(s):
+    mine = f'"{harness.windows_path(s.exe)}" /H'
+    other = r'"C:\users\Public\Downloads\Oculane.exe" /H'
+    earlier = r"C:\Program Files\Oculane\Oculane.exe /H"  # machine-wide, an earlier version's
+    cases = [
+        # (AutoStart in kel.ini, whether the box is clicked, the values under the user's and
+        # the machine's Run key before OK, and after it)
+        (1, False, (other, None), (other, None)),  # an unchanged OK leaves another copy's
+        (0, False, (other, earlier), (other, earlier)),  # so does a clear box left alone
+        (0, True, (other, None), (mine, None)),  # ticking the box takes it over
+        # This copy's, however written: kept in its own form, or deleted by a clear box.
+        (1, False, (harness.windows_path(s.exe) + " /H", None), (mine, None)),
+        (0, False, (mine.upper(), None), (None, None)),
+    ]
+
+    def case(c):
+        auto_start, tick, before, after = c
+        set_autostart_values(s, before)
+        assert autostart_values(s) == before, autostart_values(s)
+        proc = ui.start_hidden(s, settings={"AutoStart": auto_start})
+        dialog = open_options(s)
+        if tick:
+            click(s, dialog, AUTOSTART_BOX)
+        confirm(s, dialog)
+        ticked = "1" if auto_start != tick else "0"
+        poll(lambda: (s.read_settings() or {}).get("AutoStart") == ticked, 10,
+             f"AutoStart: {ticked} in the settings file")
+        assert autostart_values(s) == after, autostart_values(s)
+        s.send_close()
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+
+    s.cases(cases, case, name=lambda c: f"AutoStart {c[0]}, {'clicked' if c[1] else 'as shown'}, "
+                                        f"{c[2]}")
 
 
 def enlarges_at_the_new_size(s, proc, rect):
@@ -319,6 +373,30 @@ def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
     centre = menu.centre("Show")
     ui.choose(s, menu, "Show")
     s.wait_loupe(loupe_rect(centre, (500, 50)))
+
+
+def test_help_opens_the_help_file_beside_the_program_whatever_the_current_folder(s):
+    assert HELP_FILE.is_file(), f"{HELP_FILE} was not built"
+    shutil.copy2(HELP_FILE, s.dir / "kel.chm")
+    s.desktop.show_picture(harness.standard_picture())
+    # Started in the system folder, as the Run key starts the program at logon.
+    s.start_program("cmd", "/c", "cd", "/d", r"C:\windows", "&&", harness.windows_path(s.exe), "/H")
+    s.wait_tray_icon()
+    dialog = open_options(s)
+    click(s, dialog, HELP)
+    poll(lambda: any(w.name == HELP_VIEWER for w in s.desktop.find_windows()), 20,
+         "the help viewer showing kel.chm")
+    viewers = list(s.prefix.processes("hh.exe").values())
+    beside = harness.windows_path(s.dir / "kel.chm").lower()
+    assert len(viewers) == 1 and beside in viewers[0].lower(), \
+        f"the viewer did not open {beside}: {viewers}"
+    s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
+    poll(lambda: all(w.name != HELP_VIEWER for w in s.desktop.find_windows()), 10,
+         "the viewer to close")
+    click(s, dialog, CANCEL)
+    ui.wait_gone(s, dialog)
+    s.send_close()
+    s.wait_no_tray_icon()
 
 
 if __name__ == "__main__":

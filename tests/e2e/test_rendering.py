@@ -78,10 +78,29 @@ def test_enlarged_view_of_a_rectangle_for_each_smoothing(s):
     s.cases([0, 1, 2], case, name=lambda a: f"AntiAlias {a}")
 
 
+def check_centred_label(view, box):
+    """The label at the top centre: its box (left, top, right, bottom) with a black outline
+    down its left side, white inside it, and the text's ink, in window coordinates."""
+    left, top, right, bottom = box
+    for y in range(top + 2, bottom - 2):
+        assert view.pixel(left, y) == BLACK, f"label box: no outline at ({left},{y})"
+        assert view.pixel(left + 1, y) == WHITE, \
+            f"label box: ({left + 1},{y}) inside it is not white"
+    ink = sum(views.is_dark(view.pixel(x, y)) for x in range(left + 2, right - 1)
+              for y in range(top + 1, bottom - 1))
+    assert ink >= 10, f"label text: only {ink} dark pixels where x2.0 is written"
+
+
 def test_round_and_heart_loupes_enlarge_within_their_outline(s):
-    label = (88, 4, 126, 20)   # centred at the top: the box spans x = 90 to 123
+    # The label's box, centred at the top. The heart's goes down out of the notch between
+    # its lobes, which the heart's window region cuts away on Windows, to the first row the
+    # region holds it (Wine does not give the heart's region to the X window, so here the
+    # label shows wherever it is).
+    boxes = {1: (90, 5, 123, 19), 2: (90, 38, 123, 52)}
 
     def case(form):
+        box = boxes[form]
+        label = (box[0] - 2, box[1] - 1, box[2] + 3, box[3] + 1)  # with the text's cell
         proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Loupe_Form=form, AntiAlias=0),
                                     at=CENTRE, size=SIZE)
         under = beneath(s, loupe)
@@ -104,7 +123,7 @@ def test_round_and_heart_loupes_enlarge_within_their_outline(s):
             for side in (range(0, 40), range(160, 200)):
                 assert any(view.pixel(x, 100) == BLACK for x in side), \
                     f"no outline on the middle row between x = {side.start} and {side.stop}"
-            assert view.pixel(90, 12) == BLACK, "no label box at x = 90"
+            check_centred_label(view, box)
             return view
 
         s.assert_steady(loupe)

@@ -11,6 +11,11 @@ import views
 from harness import Image, compare, poll, windows_path
 from views import LABEL_ZONE, in_rect, with_text_cell
 
+# A small Windows program of the build that holds the clipboard (tests/e2e/tools).
+HOLD_CLIPBOARD = Path(os.environ.get(
+    "OCULANE_HOLD_CLIPBOARD",
+    harness.REPO / "build" / "win64" / "tests" / "e2e" / "hold_clipboard.exe"))
+
 CENTRE = (512, 400)
 SIZE = (200, 200)
 RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Opacity": 255, "AntiAlias": 0}
@@ -175,6 +180,19 @@ def bmp_image(blob):
     return img, bits
 
 
+def wait_clipboard(s, shown, what):
+    """Waits for the clipboard to hold exactly the picture `shown`; returns its bit depth."""
+    def check():
+        got = clipboard_picture(s)
+        assert got, "no picture on the clipboard"
+        img, bits = got
+        assert (img.width, img.height) == SIZE, f"the picture is {img.width}x{img.height}"
+        count, samples = compare(img, shown)
+        assert not count, f"{count} pixels differ from the loupe on screen: {samples[:3]}"
+        return bits
+    return poll(check, 10, what)
+
+
 def test_ctrl_c_copies_what_the_loupe_shows(s):
     # A round loupe, blended at opacity 200, with C as the hide letter: Ctrl + C copies and
     # must not hide the loupe.
@@ -183,16 +201,7 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
     def copy_of(shown, what):
         """Presses Ctrl + C and waits for the clipboard to hold exactly `shown`."""
         s.desktop.key("ctrl+c")
-
-        def check():
-            got = clipboard_picture(s)
-            assert got, "no picture on the clipboard"
-            img, bits = got
-            assert (img.width, img.height) == SIZE, f"the picture is {img.width}x{img.height}"
-            count, samples = compare(img, shown)
-            assert not count, f"{count} pixels differ from the loupe on screen: {samples[:3]}"
-            return bits
-        return poll(check, 10, what)
+        return wait_clipboard(s, shown, what)
 
     proc, loupe = s.start_loupe(settings=settings, at=CENTRE, size=SIZE)
     s.assert_steady(loupe)
@@ -218,6 +227,23 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
         count, samples = compare(view_of(shot, loupe), plain)
         assert not count, f"{count} pixels differ from the plain view: {samples[:3]}"
     s.wait_screen(plain_again, "the plain view after the release")
+    assert s.loupe() is not None and proc.running(), "the loupe is gone"
+    s.send_close()
+    assert proc.wait_exit(10) == 0
+
+
+def test_ctrl_c_waits_for_another_program_to_let_the_clipboard_go(s):
+    assert HOLD_CLIPBOARD.is_file(), f"{HOLD_CLIPBOARD} was not built"
+    proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE)
+    s.assert_steady(loupe)
+    plain = view_of(s.screenshot(), loupe)
+    # The other program empties the clipboard and holds it until 50 ms after the Ctrl + C.
+    ready = s.dir / "holding"
+    holder = s.start_program(windows_path(HOLD_CLIPBOARD), windows_path(ready))
+    poll(ready.exists, 20, "the other program to hold the clipboard")
+    s.desktop.key("ctrl+c")
+    assert holder.wait_exit(20) == 0, f"hold_clipboard: {holder.output()}"
+    wait_clipboard(s, plain, "the plain view on the clipboard once the other program let go")
     assert s.loupe() is not None and proc.running(), "the loupe is gone"
     s.send_close()
     assert proc.wait_exit(10) == 0

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -157,17 +158,111 @@ TEST(Geometry, WindowShapeByForm) {
 }
 
 TEST(Geometry, LabelBoxByForm) {
-    const auto rectangle = LabelBoxFor(0, 200);
+    const LoupeGeometry g = ComputeGeometry({500, 400}, 200, 200, 2.0f);
+    const auto rectangle = LabelBoxFor(0, g);
     ASSERT_TRUE(rectangle);
     EXPECT_EQ(rectangle->Box, (Rect{5, 5, 40, 19}));
     EXPECT_EQ(rectangle->Origin, (Point{10, 4}));
-    for (int32_t form : {1, 2}) {
-        const auto centred = LabelBoxFor(form, 200);
-        ASSERT_TRUE(centred);
-        EXPECT_EQ(centred->Box, (Rect{90, 5, 123, 19}));
-        EXPECT_EQ(centred->Origin, (Point{92, 4}));
+    const auto circle = LabelBoxFor(1, g);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->Box, (Rect{90, 5, 123, 19}));
+    EXPECT_EQ(circle->Origin, (Point{92, 4}));
+    EXPECT_EQ(LabelBoxFor(1, ComputeGeometry({0, 0}, 201, 200, 2.0f))->Box, (Rect{90, 5, 123, 19}));
+    EXPECT_FALSE(LabelBoxFor(3, g));
+    EXPECT_FALSE(LabelBoxFor(-1, g));
+}
+
+namespace {
+
+// The heart's window region, worked out here on its own: CreatePolygonRgn over the outline
+// with the WINDING rule. GDI puts a pixel's centre at its whole coordinates, so a pixel is
+// in when the outline winds around the point (x, y); an edge holds its top end but not its
+// bottom one, and a point on an edge goes to the region on its right. The side of an edge
+// is an exact cross product.
+bool InHeartRegion(const HeartOutline& outline, int32_t x, int32_t y) {
+    int winding = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Point a = outline[i], b = outline[(i + 1) % outline.size()];
+        const int64_t side =
+            (int64_t{b.X} - a.X) * (int64_t{y} - a.Y) - (int64_t{b.Y} - a.Y) * (int64_t{x} - a.X);
+        if (a.Y <= y && y < b.Y && side > 0) {
+            ++winding; // a downward edge passing right of the point
+        } else if (b.Y <= y && y < a.Y && side < 0) {
+            --winding; // an upward one
+        }
     }
-    EXPECT_EQ(LabelBoxFor(1, 201)->Box, (Rect{90, 5, 123, 19}));
-    EXPECT_FALSE(LabelBoxFor(3, 200));
-    EXPECT_FALSE(LabelBoxFor(-1, 200));
+    return winding != 0;
+}
+
+// The pixels of a box (right and bottom exclusive) that lie inside the heart's region.
+int PixelsInHeart(const HeartOutline& outline, const Rect& box) {
+    int inside = 0;
+    for (int32_t y = box.Top; y < box.Bottom; ++y) {
+        for (int32_t x = box.Left; x < box.Right; ++x) {
+            inside += InHeartRegion(outline, x, y) ? 1 : 0;
+        }
+    }
+    return inside;
+}
+
+Rect Moved(const Rect& box, int32_t down) {
+    return {box.Left, box.Top + down, box.Right, box.Bottom + down};
+}
+
+} // namespace
+
+// At the top centre the heart's label box lies in the notch between the lobes, which the
+// window region cuts away; it goes down, with its text, to the first row that holds it.
+TEST(Geometry, HeartLabelGoesDownToTheFirstRowInsideTheHeart) {
+    struct Case {
+        int32_t Cx, Cy;
+        int AtTheTop; // of the box's 462 pixels, those inside the heart where the circle has it
+        int32_t Top;  // the box's top row on the heart
+    };
+    const Case cases[] = {
+        {200, 200, 71, 38}, // the box hangs over the notch's sides
+        {300, 300, 0, 57},  // the notch is wider than the box
+        {500, 500, 0, 95},  // the largest the dialog sets
+        {500, 200, 0, 38},  // wide and low: a flatter notch
+        {201, 200, 61, 39}, // an odd width: the halves meet at a slant
+        {50, 50, 451, 5},   // no row holds it: it stays where the circle has it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Cx << " x " << c.Cy);
+        const LoupeGeometry g = ComputeGeometry({400, 300}, c.Cx, c.Cy, 2.0f);
+        const LabelBox circle = *LabelBoxFor(1, g);
+        const auto heart = LabelBoxFor(2, g);
+        ASSERT_TRUE(heart);
+        const int32_t down = c.Top - circle.Box.Top;
+        EXPECT_EQ(heart->Box, Moved(circle.Box, down));
+        EXPECT_EQ(heart->Origin, (Point{circle.Origin.X, circle.Origin.Y + down}));
+        const int area = circle.Box.Width() * circle.Box.Height();
+        EXPECT_EQ(PixelsInHeart(g.HeartPoints, circle.Box), c.AtTheTop) << "of " << area;
+        // No row between holds the whole box; where it has gone, all of it is inside.
+        for (int32_t above = 0; above < down; ++above) {
+            EXPECT_LT(PixelsInHeart(g.HeartPoints, Moved(circle.Box, above)), area)
+                << "the box fits " << above << " rows down already";
+        }
+        if (down > 0) {
+            EXPECT_EQ(PixelsInHeart(g.HeartPoints, heart->Box), area);
+        } else {
+            for (int32_t top = circle.Box.Top; top + circle.Box.Height() <= c.Cy; ++top) {
+                EXPECT_LT(PixelsInHeart(g.HeartPoints, Moved(circle.Box, top - circle.Box.Top)),
+                          area)
+                    << "the box fits at row " << top;
+            }
+        }
+    }
+}
+
+// A hand-edited size gives a label at a defined place, never a search without end.
+TEST(Geometry, HeartLabelOfWildSizesStaysDefined) {
+    for (const int32_t size : {0, -31, 10, 32767}) {
+        SCOPED_TRACE(size);
+        const LoupeGeometry g = ComputeGeometry({0, 0}, size, size, 1.0f);
+        const auto heart = LabelBoxFor(2, g);
+        ASSERT_TRUE(heart);
+        EXPECT_GE(heart->Box.Top, 5);
+        EXPECT_LE(heart->Box.Bottom, std::max(size, 19));
+    }
 }

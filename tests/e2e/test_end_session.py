@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Windows ending the program, at logoff or for an installer that needs its files (the
+Restart Manager): the program agrees, takes its icon out of the notification area and ends
+with exit code 0, saving nothing, whatever it is showing at that moment."""
+
+import os
+from pathlib import Path
+
+import harness
+import ui
+from harness import compare, windows_path
+
+# A small Windows program of the build that plays Windows ending the program (tests/e2e/tools).
+TOOL = Path(os.environ.get("OCULANE_END_SESSION",
+                           harness.REPO / "build" / "win64" / "tests" / "e2e" / "end_session.exe"))
+SETTINGS = {"Loupe_Form": 0, "Loupe_Zoom": 3.0, "AutoStart": 0}
+CENTRE, SIZE = (512, 400), (200, 200)
+WHEEL_AWAY = 4  # the X button of one wheel notch away from the user
+
+
+def in_the_tray(s):
+    return ui.start_hidden(s, settings=SETTINGS)
+
+
+def with_the_tray_menu_open(s):
+    proc = ui.start_hidden(s, settings=SETTINGS)
+    ui.open_menu(s)
+    return proc
+
+
+def with_the_options_dialog_open(s):
+    proc = ui.start_hidden(s, settings=SETTINGS)
+    menu, _ = ui.open_menu(s)
+    ui.choose(s, menu, "Options")
+    ui.wait_dialog(s, "Options")
+    return proc
+
+
+def enlarged_after_a_wheel_turn(s):
+    """The button held inside the loupe and the wheel turned: a zoom that a release would
+    save."""
+    proc, loupe = s.start_loupe(settings=SETTINGS, at=CENTRE, size=SIZE)
+    s.assert_steady(loupe)
+    middle = ui.points_below_tray(loupe.rect, range(60, 140, 5), range(60, 140, 5))
+    s.desktop.mouse_down()
+    s.wait_screen(ui.shows_another_picture(s.picture, middle), "the enlarged view")
+    s.assert_steady(loupe)
+    before = s.screenshot().crop(*loupe.rect)
+    s.desktop.tool("xdotool", "click", str(WHEEL_AWAY))
+
+    def zoomed(shot):
+        count, _ = compare(shot.crop(*loupe.rect), before)
+        assert count > 1000, f"only {count} pixels changed"
+    s.wait_screen(zoomed, "the enlarged view at the wheel's new zoom")
+    return proc
+
+
+def test_windows_ends_the_program_which_removes_its_icon_and_saves_nothing(s):
+    assert TOOL.is_file(), f"{TOOL} was not built"
+
+    def case(start):
+        proc = start(s)
+        before = s.settings_path.read_bytes()
+        tool = s.start_program(windows_path(TOOL))
+        assert tool.wait_exit(20) == 0, f"end_session: {tool.output()}"
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+        s.desktop.release_everything()
+        assert s.settings_path.read_bytes() == before, "the settings file changed"
+
+    s.cases([in_the_tray, with_the_tray_menu_open, with_the_options_dialog_open,
+             enlarged_after_a_wheel_turn], case, name=lambda start: start.__name__)
+
+
+if __name__ == "__main__":
+    harness.main()
