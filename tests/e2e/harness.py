@@ -28,6 +28,8 @@ How the desktop is set up, and why:
 - Tray icons appear in the "Wine System Tray" window of the prefix's desktop process, on
   the display that process was started on; the runner waits for one left from another
   display to end before the first program starts.
+- Wine keeps the monitors it found in the prefix; the runner makes it look at the display
+  again (Prefix.forget_monitors), so that a shared prefix holds no earlier file's monitors.
 
 Run one file by hand, for example:
     python3 tests/e2e/test_rendering.py --exe build/win64/src/Oculane.exe
@@ -527,6 +529,17 @@ class Prefix:
         poll(lambda: not [p for p in self.desktop_processes() if foreign(p)], 30,
              "the desktop process of another display to end")
 
+    def forget_monitors(self):
+        """Wine keeps the monitors it found in the prefix's registry, and asks the X display
+        again only when its device map is missing (or on a RandR event in the desktop
+        process, which our displays never send). A shared prefix would so keep the monitors
+        of the display it was booted on, or of an earlier test file's: forgotten here, the
+        next program finds those of our display. Only while no desktop process runs: one
+        started on our display (a fresh prefix's boot) found them itself, and one running
+        while they are forgotten shows no more tray icons."""
+        if not self.desktop_processes():
+            self.run(["wine", "reg", "delete", r"HKLM\HARDWARE\DEVICEMAP\VIDEO", "/f"])
+
     def close(self):
         if self.owned:
             subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
@@ -790,6 +803,7 @@ class Desktop:
             self.xlib = _Xlib(self.name)
             self.prefix = Prefix(self.name)
             self.prefix.wait_for_foreign_desktop(self.started)
+            self.prefix.forget_monitors()
         except BaseException:
             self.close()
             raise
