@@ -10,6 +10,8 @@ packages=(
   # The end-to-end tests read the cursor the X server shows through XFixes, and the
   # clipboard's picture with xclip.
   libxfixes3 xclip
+  # The two-monitor display: Xorg with the dummy video driver, its outputs set with xrandr.
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # Wine only recommends its fonts; without them it falls back to others with other metrics.
   fonts-wine fonts-liberation
   fp-utils libchm-bin tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus

@@ -10,6 +10,10 @@ Environment, as the runner finds it:
 - DISPLAY unset, or OCULANE_E2E_OWN_DISPLAY=1: the runner starts its own Xvfb
   (1024x768x24) on a free display number and stops it at the end. CTest always asks for
   this, so every test file gets a display of its own.
+- A file that ends with harness.main(monitors=harness.TWO_MONITORS) always gets a display
+  of its own with two monitors instead: Xorg with the dummy video driver (see XorgDummy).
+  Its tests speak Windows coordinates, with the primary monitor's corner at (0, 0) and the
+  left monitor at negative x; the Desktop converts for the X tools.
 - WINEPREFIX unset: the runner creates a fresh prefix, boots it with a persistent server
   and deletes it at the end. scripts/test.sh shares one prefix between all test files;
   then the runner only ever ends the processes it started itself.
@@ -24,6 +28,8 @@ How the desktop is set up, and why:
 - Tray icons appear in the "Wine System Tray" window of the prefix's desktop process, on
   the display that process was started on; the runner waits for one left from another
   display to end before the first program starts.
+- Wine keeps the monitors it found in the prefix; the runner makes it look at the display
+  again (Prefix.forget_monitors), so that a shared prefix holds no earlier file's monitors.
 
 Run one file by hand, for example:
     python3 tests/e2e/test_rendering.py --exe build/win64/src/Oculane.exe
@@ -102,22 +108,31 @@ def stays(predicate, duration, what, interval=0.1):
 
 
 class Image:
-    """An RGB raster, 8 bits per channel, rows top-down without padding."""
+    """An RGB raster, 8 bits per channel, rows top-down without padding. (left, top) is the
+    coordinate of its top-left pixel, which pixel() and crop() take into account: (0, 0) for
+    most, and for a screenshot or picture of a screen whose Windows origin is not the X
+    screen's corner, where the X screen's corner lies in Windows coordinates."""
 
-    def __init__(self, width, height, data=None):
+    def __init__(self, width, height, data=None, left=0, top=0):
         self.width, self.height = width, height
+        self.left, self.top = left, top
         self.data = bytearray(data) if data is not None else bytearray(width * height * 3)
         assert len(self.data) == width * height * 3, "pixel data does not fit the size"
 
     def pixel(self, x, y):
-        o = (y * self.width + x) * 3
+        o = ((y - self.top) * self.width + x - self.left) * 3
         return tuple(self.data[o:o + 3])
 
     def set_pixel(self, x, y, rgb):
-        o = (y * self.width + x) * 3
+        o = ((y - self.top) * self.width + x - self.left) * 3
         self.data[o:o + 3] = bytes(rgb)
 
     def crop(self, x, y, w, h):
+        """The w x h pixels from (x, y) on, as an image of their own with (0, 0) at its
+        top-left."""
+        x, y = x - self.left, y - self.top
+        assert 0 <= x and 0 <= y and x + w <= self.width and y + h <= self.height, \
+            f"crop ({x}, {y}, {w}, {h}) reaches beyond the image"
         out = Image(w, h)
         for row in range(h):
             o = ((y + row) * self.width + x) * 3
@@ -125,7 +140,7 @@ class Image:
         return out
 
     def copy(self):
-        return Image(self.width, self.height, self.data)
+        return Image(self.width, self.height, self.data, self.left, self.top)
 
     @classmethod
     def from_ppm(cls, blob):
@@ -162,12 +177,13 @@ class Image:
         return Path(path)
 
 
-def make_picture(width=SCREEN_SIZE[0], height=SCREEN_SIZE[1]):
+def make_picture(width=SCREEN_SIZE[0], height=SCREEN_SIZE[1], left=0, top=0):
     """A test picture in which every pixel of any 254 x 254 area differs: red counts x,
     green counts y and blue is a hash of both, so a magnified or shifted view shows up
     pixel for pixel. No channel is ever 0 or 255, so black and white drawn by the program
-    are always told apart from the picture."""
-    img = Image(width, height)
+    are always told apart from the picture. (left, top) names its top-left pixel; the
+    pattern counts from there all the same."""
+    img = Image(width, height, left=left, top=top)
     d = img.data
     for y in range(height):
         g = 1 + y % 254
@@ -182,15 +198,16 @@ def make_picture(width=SCREEN_SIZE[0], height=SCREEN_SIZE[1]):
     return img
 
 
-_standard_picture = None
+_standard_pictures = {}
 
 
-def standard_picture():
-    """The screen-sized test picture, made once per run."""
-    global _standard_picture
-    if _standard_picture is None:
-        _standard_picture = make_picture()
-    return _standard_picture
+def standard_picture(size=SCREEN_SIZE, corner=(0, 0)):
+    """The test picture for an X screen of `size` whose top-left corner lies at `corner` in
+    Windows coordinates (the single display's, unless given), made once per run."""
+    key = (tuple(size), tuple(corner))
+    if key not in _standard_pictures:
+        _standard_pictures[key] = make_picture(*size, *corner)
+    return _standard_pictures[key]
 
 
 def loupe_rect(centre, size):
@@ -254,6 +271,34 @@ def _cmdline_of(pid):
         return ""
 
 
+def _start_x_server(args, log_path, what):
+    """Starts an X server with -displayfd and returns (process, display name) once it
+    accepts clients."""
+    read_fd, write_fd = os.pipe()
+    with open(log_path, "wb") as log:
+        proc = subprocess.Popen([args[0], "-displayfd", str(write_fd), *args[1:]],
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                pass_fds=(write_fd,), preexec_fn=_die_with_parent)
+    os.close(write_fd)
+    with os.fdopen(read_fd, "rb") as f:  # the server writes the number once it accepts clients
+        number = f.readline().strip()
+    if not number:
+        proc.kill()
+        proc.wait()
+        raise RuntimeError(f"{what} did not start (see {log_path})")
+    return proc, f":{number.decode()}"
+
+
+def _stop_process(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 class Xvfb:
     """A virtual X display of our own on a free display number, with backing store so
     that what a window uncovers is restored by the server at once."""
@@ -261,32 +306,157 @@ class Xvfb:
     def __init__(self, size=SCREEN_SIZE, log_dir=None):
         log_dir = Path(log_dir or tempfile.gettempdir())
         log_dir.mkdir(parents=True, exist_ok=True)
-        read_fd, write_fd = os.pipe()
-        log = open(log_dir / "xvfb.log", "wb")
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size[0]}x{size[1]}x24",
-             "+bs", "-nolisten", "tcp", "-noreset"],
-            stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write_fd,),
-            preexec_fn=_die_with_parent)
-        log.close()
-        os.close(write_fd)
-        number = b""
-        with os.fdopen(read_fd, "rb") as f:  # Xvfb writes the number once it accepts clients
-            number = f.readline().strip()
-        if not number:
-            self.proc.kill()
-            raise RuntimeError("Xvfb did not start (see xvfb.log)")
-        self.name = f":{number.decode()}"
+        self.proc, self.name = _start_x_server(
+            ["Xvfb", "-screen", "0", f"{size[0]}x{size[1]}x24", "+bs", "-nolisten", "tcp",
+             "-noreset"], log_dir / "xvfb.log", "Xvfb")
         self.started = time.time()
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        _stop_process(self.proc)
+
+
+class Monitor:
+    """One monitor of a display: the X output that shows it, its size, and its top-left
+    corner in X coordinates (the X screen's top-left is (0, 0))."""
+
+    def __init__(self, output, size, at, primary=False):
+        self.output, self.size, self.at, self.primary = output, tuple(size), tuple(at), primary
+
+    def __repr__(self):
+        return f"<monitor {self.output} {self.size[0]}x{self.size[1]}+{self.at[0]}+{self.at[1]}" \
+               + (" primary>" if self.primary else ">")
+
+
+# An 800 x 600 monitor to the left of the 1024 x 768 primary one, both at the top. The X
+# screen is 1824 x 768; Windows puts the primary's corner at (0, 0), so the left monitor
+# lies at x -800 to -1, and no monitor shows the X screen below it, (0, 600)-(800, 768).
+TWO_MONITORS = (Monitor("DUMMY1", (800, 600), (0, 0)),
+                Monitor("DUMMY0", (1024, 768), (800, 0), primary=True))
+
+
+class XorgDummy:
+    """An X display of our own with several monitors: Xorg with the dummy video driver, an
+    ordinary process with a configuration of its own, its outputs arranged with xrandr.
+
+    The dummy driver tells the server that it needs no console, so the server opens no
+    virtual terminal and runs as root without a terminal, a display or a /dev/tty0 (as in
+    CI); -sharevts and -novtswitch would keep it off the active one all the same. It adds
+    no input devices of the machine (AutoAddDevices off): the tests' input comes through
+    XTEST, as on Xvfb. +bs gives the windows backing store, as on Xvfb. The server keeps
+    the pointer on the monitors: xdotool cannot move it where no monitor shows."""
+
+    CONFIG = """\
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+    Option "DontVTSwitch" "true"
+    Option "BlankTime" "0"
+    Option "StandbyTime" "0"
+    Option "SuspendTime" "0"
+    Option "OffTime" "0"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam {video_ram}
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual {width} {height}
+    EndSubSection
+EndSection
+"""
+
+    def __init__(self, monitors, log_dir=None):
+        log_dir = Path(log_dir or tempfile.gettempdir())
+        log_dir.mkdir(parents=True, exist_ok=True)
+        driver = Path("/usr/lib/xorg/modules/drivers/dummy_drv.so")
+        if not (shutil.which("Xorg") and shutil.which("xrandr") and driver.exists()):
+            raise Skip("Xorg with the dummy video driver, or xrandr, is not installed "
+                       "(xserver-xorg-core, xserver-xorg-video-dummy, x11-xserver-utils: "
+                       "scripts/setup.sh installs them)")
+        self.monitors = tuple(monitors)
+        self.size = (max(m.at[0] + m.size[0] for m in monitors),
+                     max(m.at[1] + m.size[1] for m in monitors))
+        width, height = self.size
+        self.dir = Path(tempfile.mkdtemp(prefix="oculane-e2e-xorg."))
+        config = self.dir / "xorg.conf"
+        video_ram = max(16384, width * height * 4 * 2 // 1024)  # kB: the screen, twice over
+        config.write_text(self.CONFIG.format(video_ram=video_ram, width=width, height=height))
+        self.log = log_dir / "xorg.log"
+        try:
+            self.proc, self.name = _start_x_server(
+                ["Xorg", "-config", str(config), "-logfile", str(self.log), "-noreset",
+                 "-nolisten", "tcp", "+bs", "-novtswitch", "-sharevts"],
+                log_dir / "xorg-output.log", "Xorg")
+        except RuntimeError as e:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            errors = [line for line in self._log_lines() if "(EE)" in line]
+            raise RuntimeError(f"{e}; the last errors in {self.log}: {errors[-5:]}") from None
+        try:
+            self._arrange()
+        except BaseException:
+            self.stop()
+            raise
+        self.started = time.time()
+
+    def _log_lines(self):
+        try:
+            return self.log.read_text(errors="replace").splitlines()
+        except OSError:
+            return []
+
+    def _xrandr(self, *args):
+        result = subprocess.run(["xrandr", *args], env=dict(os.environ, DISPLAY=self.name),
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        if result.returncode != 0:
+            raise RuntimeError(f"xrandr {' '.join(args)} failed: "
+                               f"{result.stderr.decode(errors='replace').strip()}")
+        return result.stdout.decode(errors="replace")
+
+    def _arrange(self):
+        """Gives each output a mode of its monitor's size and puts it in its place; then
+        checks that RandR reports exactly these monitors."""
+        layout = []
+        for m in self.monitors:
+            w, h = m.size
+            # A 60 Hz mode with blanking as CVT's: the dummy driver takes any mode within the
+            # configuration's sync ranges.
+            htotal, vtotal = w + 224, h + 24
+            name = f"oculane-{w}x{h}"
+            if name not in self._xrandr("--query"):
+                self._xrandr("--newmode", name, f"{htotal * vtotal * 60 / 1e6:.2f}",
+                             str(w), str(w + 32), str(w + 112), str(htotal),
+                             str(h), str(h + 3), str(h + 7), str(vtotal), "-hsync", "+vsync")
+            self._xrandr("--addmode", m.output, name)
+            layout += ["--output", m.output, "--mode", name, "--pos", f"{m.at[0]}x{m.at[1]}"]
+            if m.primary:
+                layout.append("--primary")
+        self._xrandr("--fb", f"{self.size[0]}x{self.size[1]}", *layout)
+        wanted = sorted((m.output, m.size, m.at, m.primary) for m in self.monitors)
+        found = []
+        for line in self._xrandr("--listmonitors").splitlines()[1:]:
+            # " 0: +*DUMMY0 1024/271x768/203+800+0  DUMMY0"
+            match = re.match(r"\s*\d+: \+(\*?)(\S+) (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", line)
+            if match:
+                star, output, w, h, x, y = match.groups()
+                found.append((output, (int(w), int(h)), (int(x), int(y)), star == "*"))
+        if sorted(found) != wanted:
+            raise RuntimeError(f"RandR reports the monitors {found}, not {wanted}")
+
+    def stop(self):
+        _stop_process(self.proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 class Prefix:
@@ -366,6 +536,17 @@ class Prefix:
         poll(lambda: not [p for p in self.desktop_processes() if foreign(p)], 30,
              "the desktop process of another display to end")
 
+    def forget_monitors(self):
+        """Wine keeps the monitors it found in the prefix's registry, and asks the X display
+        again only when its device map is missing (or on a RandR event in the desktop
+        process, which our displays never send). A shared prefix would so keep the monitors
+        of the display it was booted on, or of an earlier test file's: forgotten here, the
+        next program finds those of our display. Only while no desktop process runs: one
+        started on our display (a fresh prefix's boot) found them itself, and one running
+        while they are forgotten shows no more tray icons."""
+        if not self.desktop_processes():
+            self.run(["wine", "reg", "delete", r"HKLM\HARDWARE\DEVICEMAP\VIDEO", "/f"])
+
     def close(self):
         if self.owned:
             subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
@@ -439,6 +620,16 @@ class _Xlib:
                     ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
                     ("cursor", ctypes.c_ulong)]
 
+    class XImage(ctypes.Structure):
+        # The leading fields of Xlib's XImage, all that grab() reads.
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                    ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                    ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                    ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                    ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
     def __init__(self, display):
         lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
         vp, ul, ui, i = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_int
@@ -463,6 +654,8 @@ class _Xlib:
             "XDestroyWindow": (i, [vp, ul]),
             "XSetInputFocus": (i, [vp, ul, i, ul]),
             "XSync": (i, [vp, i]),
+            "XGetImage": (ctypes.POINTER(self.XImage), [vp, ul, i, i, ui, ui, ul, i]),
+            "XDestroyImage": (i, [ctypes.POINTER(self.XImage)]),
         }
         for name, (res, args) in sigs.items():
             fn = getattr(lib, name)
@@ -498,6 +691,29 @@ class _Xlib:
         x.XLowerWindow(dpy, window)  # beneath every Wine window, the tray among them
         x.XSync(dpy, 0)
         return window, pixmap
+
+    def grab(self, x, y, width, height):
+        """The root window's pixels in the rectangle, which must lie on the X screen, as an
+        Image: one request, where a whole screenshot through a program takes a second on a
+        busy machine."""
+        ximage = self.x.XGetImage(self.dpy, self.root, x, y, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+        if not ximage:
+            raise RuntimeError(f"XGetImage of {width}x{height}+{x}+{y} failed")
+        try:
+            xi = ximage.contents
+            assert (xi.bits_per_pixel, xi.byte_order, xi.red_mask, xi.blue_mask) \
+                == (32, 0, 0xFF0000, 0xFF), "the screen is not 32-bit BGRX"
+            raw = ctypes.string_at(xi.data, xi.bytes_per_line * height)
+        finally:
+            self.x.XDestroyImage(ximage)
+        out = Image(width, height)
+        for row in range(height):
+            line = raw[row * xi.bytes_per_line:row * xi.bytes_per_line + width * 4]
+            o = row * width * 3
+            out.data[o:o + width * 3:3] = line[2::4]
+            out.data[o + 1:o + width * 3:3] = line[1::4]
+            out.data[o + 2:o + width * 3:3] = line[0::4]
+        return out
 
     def destroy_window(self, window, pixmap):
         self.x.XDestroyWindow(self.dpy, window)
@@ -558,32 +774,68 @@ class Window:
 
 
 class Desktop:
-    """The X display the tests run on, with the prefix and the test picture."""
+    """The X display the tests run on, with the prefix and the test picture.
+
+    Coordinates: everything the tests see of the desktop speaks Windows screen coordinates,
+    where the primary monitor's top-left corner is (0, 0): the mouse, the windows' places,
+    screenshots and the test picture (whose pixel() and crop() take them). `origin` is where
+    that corner lies on the X screen; to_x() and from_x() convert for the X tools. On the
+    single display the two coincide."""
 
     PICTURE_NAME = "oculane-e2e-picture"
 
-    def __init__(self, results_dir):
+    def __init__(self, results_dir, monitors=None):
+        """monitors: None for the single 1024 x 768 display (Xvfb, or the one in DISPLAY);
+        or Monitor records, for an Xorg of our own with those monitors (always our own, as
+        no other display has them)."""
         own = not os.environ.get("DISPLAY") or os.environ.get("OCULANE_E2E_OWN_DISPLAY") == "1"
-        self.xvfb = Xvfb(log_dir=results_dir) if own else None
-        self.name = self.xvfb.name if own else os.environ["DISPLAY"]
-        self.started = self.xvfb.started if own else 0.0  # on a given display any desktop is ours
+        if monitors:
+            self.server = XorgDummy(monitors, log_dir=results_dir)
+        else:
+            self.server = Xvfb(log_dir=results_dir) if own else None
+            monitors = (Monitor("screen", SCREEN_SIZE, (0, 0), primary=True),)
+        self.name = self.server.name if self.server else os.environ["DISPLAY"]
+        # On a given display any desktop is ours.
+        self.started = self.server.started if self.server else 0.0
         self.env = dict(os.environ, DISPLAY=self.name)
-        self.xlib = _Xlib(self.name)
-        self._picture = None
+        primary = next(m for m in monitors if m.primary)
+        self.origin = primary.at
+        self.size = (max(m.at[0] + m.size[0] for m in monitors),
+                     max(m.at[1] + m.size[1] for m in monitors))
+        # The monitors, and the X screen's whole area, as (x, y, width, height) in Windows
+        # coordinates; parts of that area may lie on no monitor.
+        self.monitors = [(*self.from_x(*m.at), *m.size) for m in monitors]
+        self.screen_rect = (*self.from_x(0, 0), *self.size)
+        self.xlib, self._picture = None, None
         try:
+            self.xlib = _Xlib(self.name)
             self.prefix = Prefix(self.name)
             self.prefix.wait_for_foreign_desktop(self.started)
+            self.prefix.forget_monitors()
         except BaseException:
             self.close()
             raise
 
+    def to_x(self, x, y):
+        """Windows screen coordinates to X ones."""
+        return x + self.origin[0], y + self.origin[1]
+
+    def from_x(self, x, y):
+        """X screen coordinates to Windows ones."""
+        return x - self.origin[0], y - self.origin[1]
+
+    def standard_picture(self):
+        """The test picture for the whole X screen, in Windows coordinates."""
+        return standard_picture(self.size, self.screen_rect[:2])
+
     def close(self):
-        self.hide_picture()
-        self.xlib.close()
+        if self.xlib:
+            self.hide_picture()
+            self.xlib.close()
         if getattr(self, "prefix", None):
             self.prefix.close()
-        if self.xvfb:
-            self.xvfb.stop()
+        if self.server:
+            self.server.stop()
 
     # Commands -------------------------------------------------------------------------
 
@@ -602,8 +854,9 @@ class Desktop:
         def shown():
             shot = self.screenshot()
             # Rows well clear of the tray window at the top left.
-            for y in (100, 383, 767):
-                for x in range(0, image.width, 37):
+            rows = (100, image.height // 2 - 1, image.height - 1)
+            for y in (image.top + row for row in rows):
+                for x in range(image.left, image.left + image.width, 37):
                     if shot.pixel(x, y) != image.pixel(x, y):
                         return False
             return True
@@ -616,21 +869,33 @@ class Desktop:
 
     # Screen ----------------------------------------------------------------------------
 
-    def screenshot(self):
-        blob = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=20, check=True).stdout
-        return Image.from_ppm(blob)
+    def screenshot(self, rect=None):
+        """The whole X screen; or only the part of rect = (x, y, width, height) that lies on
+        it, which is quicker. Either way pixel() and crop() take Windows coordinates."""
+        if rect is None:
+            blob = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                  env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=20, check=True).stdout
+            shot = Image.from_ppm(blob)
+            shot.left, shot.top = self.from_x(0, 0)
+            return shot
+        sx, sy, sw, sh = self.screen_rect
+        left, top = max(rect[0], sx), max(rect[1], sy)
+        right, bottom = min(rect[0] + rect[2], sx + sw), min(rect[1] + rect[3], sy + sh)
+        assert left < right and top < bottom, f"{rect} lies beyond the screen"
+        shot = self.xlib.grab(*self.to_x(left, top), right - left, bottom - top)
+        shot.left, shot.top = left, top
+        return shot
 
     # Mouse and keyboard -------------------------------------------------------------------
 
     def mouse_move(self, x, y):
-        self.tool("xdotool", "mousemove", str(x), str(y))
+        self.tool("xdotool", "mousemove", *map(str, self.to_x(x, y)))
 
     def mouse_position(self):
         out = dict(line.split("=", 1) for line in
                    self.tool("xdotool", "getmouselocation", "--shell").split())
-        return int(out["X"]), int(out["Y"])
+        return self.from_x(int(out["X"]), int(out["Y"]))
 
     def cursor_hot_spot(self):
         """The hot spot of the cursor the X server shows at the pointer now."""
@@ -682,7 +947,8 @@ class Desktop:
             if m:
                 wid, name, wm_class, w, h, x, y = m.groups()
                 wm_class = tuple(re.findall(r'"([^"]*)"', wm_class))
-                found.append(Window(wid, name, wm_class, int(x), int(y), int(w), int(h)))
+                x, y = self.from_x(int(x), int(y))
+                found.append(Window(wid, name, wm_class, x, y, int(w), int(h)))
         return found
 
     def viewable(self, window):
@@ -847,7 +1113,7 @@ class Session:
         """Shows the picture (the test picture unless given), writes the settings file when
         settings are given, puts the mouse at `at`, starts the program and waits for the
         loupe centred there and for its tray icon. Returns the process and the window."""
-        self.picture = picture or standard_picture()
+        self.picture = picture or self.desktop.standard_picture()
         self.desktop.show_picture(self.picture)
         if settings is not None:
             self.write_settings(settings)
@@ -875,16 +1141,17 @@ class Session:
 
     # Screens ----------------------------------------------------------------------------
 
-    def screenshot(self, label="screen"):
-        shot = self.desktop.screenshot()
+    def screenshot(self, label="screen", rect=None):
+        shot = self.desktop.screenshot(rect)
         self.keep(f"{label}.png", shot)
         return shot
 
-    def wait_screen(self, check, what, timeout=10, label="screen"):
-        """Takes screenshots until check(shot) passes (returns without raising an
-        AssertionError) and returns that screenshot; the last one is kept for a failure."""
+    def wait_screen(self, check, what, timeout=10, label="screen", rect=None):
+        """Takes screenshots (of rect only, when given: see Desktop.screenshot) until
+        check(shot) passes (returns without raising an AssertionError) and returns that
+        screenshot; the last one is kept for a failure."""
         def attempt():
-            shot = self.screenshot(label)
+            shot = self.screenshot(label, rect)
             check(shot)
             return shot
         return poll(attempt, timeout, what, interval=0.1)
@@ -964,9 +1231,11 @@ class Skip(Exception):
     """Raised by a test that this machine cannot run; the runner prints the reason."""
 
 
-def main():
+def main(monitors=None):
     """Runs the test_* functions of the calling script in file order, each with a fresh
-    Session; prints one line per test and a summary; exits 1 if any failed."""
+    Session; prints one line per test and a summary; exits 1 if any failed. monitors: see
+    Desktop; when this machine cannot run that display, every test is skipped with the
+    reason."""
     caller = inspect.stack()[1].frame.f_globals
     script = Path(caller["__file__"]).stem
     parser = argparse.ArgumentParser(description=caller.get("__doc__"))
@@ -996,7 +1265,13 @@ def main():
 
     failed = []
     started = time.monotonic()
-    desktop = Desktop(results)
+    try:
+        desktop = Desktop(results, monitors)
+    except Skip as e:
+        for test in tests:
+            print(f"SKIP {test.__name__}: {e}", flush=True)
+        print(f"{script}: {len(tests)} skipped")
+        sys.exit(0 if tests else 1)
     try:
         print(f"{script}: display {desktop.name}, prefix {desktop.prefix.path}", flush=True)
         for test in tests:

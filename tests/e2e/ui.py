@@ -74,7 +74,7 @@ def find_word(shot, rect, word, lang="eng"):
 
 def start_hidden(s, settings=None):
     """The program with only its tray icon (started with /H), over the test picture."""
-    s.desktop.show_picture(harness.standard_picture())
+    s.desktop.show_picture(s.desktop.standard_picture())
     if settings is not None:
         s.write_settings(settings)
     proc = s.start("/H")
