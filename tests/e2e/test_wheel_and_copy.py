@@ -244,7 +244,8 @@ def test_ctrl_c_waits_for_another_program_to_let_the_clipboard_go(s):
     s.desktop.key("ctrl+c")
     assert holder.wait_exit(20) == 0, f"hold_clipboard: {holder.output()}"
     wait_clipboard(s, plain, "the plain view on the clipboard once the other program let go")
-    assert s.loupe() is not None and proc.running(), "the loupe is gone"
+    s.assert_steady(loupe)
+    assert proc.running()
     s.send_close()
     assert proc.wait_exit(10) == 0
 
