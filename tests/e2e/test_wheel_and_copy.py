@@ -83,7 +83,9 @@ def test_wheel_zooms_the_enlarged_view_and_the_release_saves_it(s):
         s.desktop.mouse_up()
         poll(lambda: (s.read_settings() or {}).get("Loupe_Zoom") == f"{after:f}", 10,
              f"Loupe_Zoom: {after:f} in the settings file after the release")
-        assert s.loupe() is not None and proc.running(), "the loupe is gone after the release"
+        # The release repaints, and each paint hides the loupe for a moment.
+        s.wait_loupe(loupe.rect, timeout=5, what="the loupe back in place after the release")
+        assert proc.running()
         s.send_close()
         assert proc.wait_exit(10) == 0
         s.wait_no_tray_icon()
@@ -179,7 +181,9 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
     copy_of(view_of(s.screenshot(), loupe), "the enlarged view, blended and labelled, on the "
                                              "clipboard")
     s.desktop.mouse_up()
-    assert s.loupe() is not None and proc.running(), "the loupe is gone"
+    # The release repaints, and each paint hides the loupe for a moment.
+    s.wait_loupe(loupe.rect, timeout=5, what="the loupe back in place after the release")
+    assert proc.running()
     s.send_close()
     assert proc.wait_exit(10) == 0
 
@@ -196,7 +200,8 @@ def test_ctrl_c_waits_for_another_program_to_let_the_clipboard_go(s):
     s.desktop.key("ctrl+c")
     assert holder.wait_exit(20) == 0, f"hold_clipboard: {holder.output()}"
     wait_clipboard(s, plain, "the plain view on the clipboard once the other program let go")
-    assert s.loupe() is not None and proc.running(), "the loupe is gone"
+    s.assert_steady(loupe)
+    assert proc.running()
     s.send_close()
     assert proc.wait_exit(10) == 0
 
