@@ -750,6 +750,21 @@ class _Xlib:
         self.x.XFree(image)
         return result
 
+    def quick_click(self, button):
+        """A press and release sent in one request buffer, which the server takes back to
+        back: the implicit grab of the press has ended before any client sees the press.
+        A menu that opens on the press then gets the pointer grab that closes it on a click
+        elsewhere; two xdotool calls leave a gap in which it would open during the grab."""
+        if not hasattr(self, "xtst"):
+            lib = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+            lib.XTestFakeButtonEvent.restype = ctypes.c_int
+            lib.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                 ctypes.c_ulong]
+            self.xtst = lib
+        self.xtst.XTestFakeButtonEvent(self.dpy, button, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, button, 0, 0)
+        self.x.XSync(self.dpy, 0)
+
     def focus_pointer_root(self):
         self.x.XSetInputFocus(self.dpy, 1, 1, 0)  # PointerRoot, RevertToPointerRoot, now
         self.x.XSync(self.dpy, 0)
@@ -906,6 +921,10 @@ class Desktop:
 
     def mouse_up(self, button=1):
         self.tool("xdotool", "mouseup", str(button))
+
+    def quick_click(self, button=1):
+        """A click at the pointer whose release comes before any program sees the press."""
+        self.xlib.quick_click(button)
 
     def click(self, x, y, button=1):
         self.mouse_move(x, y)

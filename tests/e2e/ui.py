@@ -44,8 +44,8 @@ def read_words(shot, rect, lang="eng", scale=3, line=False):
     return words
 
 
-def read_text(shot, rect, lang="eng", line=False):
-    return " ".join(w for w, _ in read_words(shot, rect, lang, line=line))
+def read_text(shot, rect, lang="eng", line=False, scale=3):
+    return " ".join(w for w, _ in read_words(shot, rect, lang, scale, line))
 
 
 def _plain(text):
@@ -53,11 +53,18 @@ def _plain(text):
 
 
 def shows_text(shot, rect, expected, lang="eng", line=False):
-    """True when every expected phrase is read in rect; raises with what was read."""
-    seen = _plain(read_text(shot, rect, lang, line))
-    missing = [e for e in expected if _plain(e) not in seen]
-    assert not missing, f"{missing} not shown; OCR read: {seen!r}"
-    return True
+    """True when every expected phrase is read in rect; raises with what was read. OCR
+    reads the same pixels the same way each time, and now and then misreads a word (a path
+    with random letters beside it, say): a phrase missed at one enlargement is looked for at
+    two others before the check fails."""
+    readings = []
+    missing = list(expected)
+    for scale in (3, 2, 4):
+        readings.append(_plain(read_text(shot, rect, lang, line, scale)))
+        missing = [e for e in missing if _plain(e) not in readings[-1]]
+        if not missing:
+            return True
+    raise AssertionError(f"{missing} not shown; OCR read: {readings[0]!r}")
 
 
 def find_word(shot, rect, word, lang="eng"):
@@ -124,9 +131,10 @@ def open_menu(s, known=(), click=False):
     x, y = icon[0] + icon[2] // 2, icon[1] + icon[3] // 2
     before = {w.id for w in s.desktop.find_windows("oculane.exe")} | set(known)
     s.desktop.mouse_move(x, y)
-    s.desktop.mouse_down(3)
     if click:
-        s.desktop.mouse_up(3)
+        s.desktop.quick_click(3)
+    else:
+        s.desktop.mouse_down(3)
     try:
         window = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
                                     if w.id not in before and w.height > 150), None),
