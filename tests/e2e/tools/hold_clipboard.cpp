@@ -6,6 +6,8 @@
 // Exit code 0 when done, 1 for bad arguments, 2 when the hook could not be set, 3 when the
 // clipboard could not be had, 4 when the ready file could not be made, 5 when no Ctrl + C
 // came within 20 s.
+#include "ready_file.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -30,12 +32,6 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM message, LPARAM data) {
         }
     }
     return ::CallNextHookEx(nullptr, code, message, data);
-}
-
-bool CreateReadyFile(const char* path) {
-    HANDLE file =
-        ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file != INVALID_HANDLE_VALUE && ::CloseHandle(file);
 }
 
 } // namespace

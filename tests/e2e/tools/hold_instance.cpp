@@ -6,6 +6,8 @@
 // within 60 s.
 #include "loupe/single_instance.h"
 
+#include "ready_file.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -14,12 +16,6 @@ namespace {
 
 constexpr DWORD WaitForReleaseMs = 60000;
 constexpr DWORD PollMs = 5;
-
-bool CreateReadyFile(const char* path) {
-    HANDLE file =
-        ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file != INVALID_HANDLE_VALUE && ::CloseHandle(file);
-}
 
 } // namespace
 
