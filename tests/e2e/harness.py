@@ -752,9 +752,10 @@ class _Xlib:
 
     def quick_click(self, button):
         """A press and release sent in one request buffer, which the server takes back to
-        back: the implicit grab of the press has ended before any client sees the press.
-        A menu that opens on the press then gets the pointer grab that closes it on a click
-        elsewhere; two xdotool calls leave a gap in which it would open during the grab."""
+        back: the release goes where the press went, and the press's implicit grab has ended
+        before any client sees the press. Two xdotool calls leave a gap in which the program
+        may react: a loupe that hides to repaint loses the release to the window beneath,
+        and a menu that opens on the press cannot grab the pointer."""
         if not hasattr(self, "xtst"):
             lib = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
             lib.XTestFakeButtonEvent.restype = ctypes.c_int

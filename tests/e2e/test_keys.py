@@ -59,9 +59,10 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     s.wait_screen(ui.shows_another_picture(harness.standard_picture(), points),
                   "the loupe back in its enlarged view", label="enlarged")
     poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor over it")
-    # A press and release inside it bring the plain view.
-    s.desktop.mouse_down()
-    s.desktop.mouse_up()
+    # A press and release inside it bring the plain view. The press repaints the view it
+    # already shows, so there is nothing to wait for before the release: both go in one
+    # request to the X server, which delivers the release before the loupe can react.
+    s.desktop.quick_click()
     s.wait_screen(ui.shows_the_screen(harness.standard_picture(), points),
                   "the plain view after a click", label="plain")
     assert proc.running()
