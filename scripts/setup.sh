@@ -7,9 +7,9 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
   binutils-mingw-w64-i686
   wine wine64 xvfb xdotool imagemagick x11-utils
-  # The end-to-end tests read the cursor the X server shows through XFixes, and the
-  # clipboard's picture with xclip.
-  libxfixes3 xclip
+  # The end-to-end tests read the cursor the X server shows through XFixes, the
+  # clipboard's picture with xclip, and send a click as one request through XTest.
+  libxfixes3 xclip libxtst6
   # The two-monitor display: Xorg with the dummy video driver, its outputs set with xrandr.
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # Wine only recommends its fonts; without them it falls back to others with other metrics.
