@@ -2,16 +2,15 @@
 // Tab, a window of the system coming up): it sends the running loupe WM_CANCELMODE, whose
 // default handling lets go of the mouse. Exit code 0 when sent, 2 when no loupe runs, 4
 // when the loupe did not answer.
-#include "loupe/single_instance.h"
+#include "running_loupe.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
 int main() {
-    HWND loupe = FindRunningLoupe();
+    HWND loupe = RunningLoupeOrComplain();
     if (!loupe) {
-        std::fprintf(stderr, "no loupe window found\n");
         return 2;
     }
     DWORD_PTR answer = 0;

@@ -3,7 +3,7 @@
 // WM_QUERYENDSESSION and, when it agrees, WM_ENDSESSION, both with ENDSESSION_CLOSEAPP.
 // Exit code 0 when the loupe agreed and was told, 1 for bad arguments, 2 when no loupe runs,
 // 3 when it refused, 4 when it did not answer.
-#include "loupe/single_instance.h"
+#include "running_loupe.h"
 
 #include <windows.h>
 
@@ -23,9 +23,8 @@ int main(int argc, char**) {
         std::fprintf(stderr, "usage: end_session\n");
         return 1;
     }
-    HWND loupe = FindRunningLoupe();
+    HWND loupe = RunningLoupeOrComplain();
     if (!loupe) {
-        std::fprintf(stderr, "no loupe window found\n");
         return 2;
     }
     DWORD_PTR answer = 0;

@@ -3,7 +3,7 @@
 // "announce" tells the loupe window that a new notification area exists, as the shell does
 // when it starts again. Exit code 0 when done, 1 for bad arguments, 2 when no loupe runs,
 // 3 when the notification area refused the removal, 4 when the loupe did not answer.
-#include "loupe/single_instance.h"
+#include "running_loupe.h"
 
 #include <shellapi.h>
 #include <windows.h>
@@ -38,9 +38,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: shell_restart remove|announce\n");
         return 1;
     }
-    HWND loupe = FindRunningLoupe();
+    HWND loupe = RunningLoupeOrComplain();
     if (!loupe) {
-        std::fprintf(stderr, "no loupe window found\n");
         return 2;
     }
     if (remove) {

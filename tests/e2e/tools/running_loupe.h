@@ -1,0 +1,15 @@
+// The tools that act on the loupe find its window as a second start of the program does,
+// and end with exit code 2 when no loupe runs.
+#pragma once
+
+#include "loupe/single_instance.h"
+
+#include <cstdio>
+
+inline HWND RunningLoupeOrComplain() {
+    HWND loupe = FindRunningLoupe();
+    if (!loupe) {
+        std::fprintf(stderr, "no loupe window found\n");
+    }
+    return loupe;
+}
