@@ -37,18 +37,92 @@ Rect ScreenPart(const Rect& loupe, const Rect& screen) {
     return part;
 }
 
-KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
-                        bool controlDown) {
-    if (controlDown && key == 'C') {
-        return KeyAction::Copy;
+namespace {
+
+// Virtual-key codes, spelled here to keep this file free of Windows.
+constexpr int32_t KeyReturn = 0x0D, KeySpace = 0x20, KeyLeft = 0x25, KeyUp = 0x26, KeyRight = 0x27,
+                  KeyDown = 0x28, KeyAdd = 0x6B, KeySubtract = 0x6D, KeyOemPlus = 0xBB,
+                  KeyOemMinus = 0xBD;
+constexpr int32_t ShiftStep = 10;
+
+KeyDecision Only(KeyAction action) {
+    return {action, {}};
+}
+
+std::optional<Point> ArrowDirection(int32_t key) {
+    switch (key) {
+    case KeyLeft:
+        return Point{-1, 0};
+    case KeyRight:
+        return Point{1, 0};
+    case KeyUp:
+        return Point{0, -1};
+    case KeyDown:
+        return Point{0, 1};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
+                          KeyModifiers modifiers) {
+    if (modifiers.Control) {
+        switch (key) {
+        case 'C':
+            return Only(KeyAction::Copy);
+        case 'S':
+            return Only(KeyAction::Save);
+        case 'I':
+            return Only(KeyAction::ToggleInvert);
+        default:
+            break;
+        }
     }
     if (key == showKey && showPending) {
-        return KeyAction::Show;
+        return Only(KeyAction::Show);
+    }
+    switch (key) {
+    case KeySpace:
+    case KeyReturn:
+        return Only(KeyAction::ToggleEnlarged);
+    case KeyAdd:
+    case KeyOemPlus:
+        return Only(KeyAction::ZoomIn);
+    case KeySubtract:
+    case KeyOemMinus:
+        return Only(KeyAction::ZoomOut);
+    default:
+        break;
+    }
+    if (const auto direction = ArrowDirection(key)) {
+        if (modifiers.Control) {
+            return {}; // kept free
+        }
+        const int32_t by = modifiers.Shift ? ShiftStep : 1;
+        return {KeyAction::Move, Point{direction->X * by, direction->Y * by}};
     }
     if (key == hideKey) {
-        return KeyAction::Hide;
+        return Only(KeyAction::Hide);
     }
-    return KeyAction::None;
+    return {};
+}
+
+bool LoupeWantsDialogKey(int32_t key) {
+    return key == KeyReturn || ArrowDirection(key).has_value();
+}
+
+Point StepCentre(Point centre, Point step, const Rect& bounds) {
+    if (bounds.Width() <= 0 || bounds.Height() <= 0) {
+        return centre;
+    }
+    // In 64 bits: a centre far outside the bounds (a wild size) must not overflow.
+    const auto clampTo = [](int64_t v, int32_t low, int32_t high) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, low, high - 1));
+    };
+    return {clampTo(static_cast<int64_t>(centre.X) + step.X, bounds.Left, bounds.Right),
+            clampTo(static_cast<int64_t>(centre.Y) + step.Y, bounds.Top, bounds.Bottom)};
 }
 
 WheelTurn TakeWheelNotches(int remainder, int delta) {

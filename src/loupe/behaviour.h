@@ -18,12 +18,42 @@ std::optional<Point> DragTo(Point loupe, Point mouse, int32_t loupeCx, int32_t l
 // stand partly, or wholly, beyond it. Empty (zero width or height) when nothing is on screen.
 Rect ScreenPart(const Rect& loupe, const Rect& screen);
 
-enum class KeyAction { None, Show, Hide, Copy };
+enum class KeyAction {
+    None,
+    Show,
+    Hide,
+    Copy,           // Ctrl + C
+    Save,           // Ctrl + S
+    ToggleInvert,   // Ctrl + I
+    ToggleEnlarged, // Space, Enter
+    Move,           // the arrows: Step pixels, 10 with Shift
+    ZoomIn,         // + on the main keyboard or the number pad
+    ZoomOut,        // - likewise
+};
 
-// A key-down reaching the loupe: Ctrl + C copies the view and is never a hot-key letter; the
-// show key only shows when the hot key asked for it; otherwise the hide key hides.
-KeyAction DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
-                        bool controlDown = false);
+struct KeyModifiers {
+    bool Control = false;
+    bool Shift = false;
+};
+
+struct KeyDecision {
+    KeyAction Action = KeyAction::None;
+    Point Step; // for Move
+};
+
+// A key-down reaching the loupe. Ctrl + letter combinations are never hot-key letters; the
+// show key only shows when the hot key asked for it; the loupe's own non-letter keys come
+// before the hide key, which a hand-edited file could set to one of them.
+KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
+                          KeyModifiers modifiers = {});
+
+// Keys that the dialog manager would take for itself (Enter as OK, the arrows to move
+// between controls) but that the loupe handles. Esc is not among them: it ends the program.
+bool LoupeWantsDialogKey(int32_t key);
+
+// Where the loupe's centre goes for an arrow key: one step, kept inside bounds (the
+// monitor area that the mouse pointer can reach; right and bottom exclusive).
+Point StepCentre(Point centre, Point step, const Rect& bounds);
 
 // The mouse wheel while the loupe is enlarging: whole notches of 120 change the zoom, and
 // what is left of a finer wheel's deltas waits for the next one.

@@ -35,6 +35,18 @@ Point CursorPosition() {
     return {p.x, p.y};
 }
 
+// The monitor nearest to point, in screen coordinates.
+Rect NearestMonitor(Point point) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoW(::MonitorFromPoint({point.X, point.Y}, MONITOR_DEFAULTTONEAREST),
+                           &info)) {
+        return VirtualScreen();
+    }
+    const RECT& r = info.rcMonitor;
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 // Hidden, one pixel in size at (1, 1) and no longer topmost.
 void Park(HWND window) {
     ::SetWindowPos(window, HWND_NOTOPMOST, 1, 1, 1, 1, SWP_HIDEWINDOW);
@@ -157,6 +169,9 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return false;
+    case WM_GETDLGCODE:
+        result = OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
+        return true;
     case WM_MOUSEWHEEL:
         OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam));
         result = 0;
@@ -224,7 +239,13 @@ void DlgLoupe::OnPaint() {
 }
 
 void DlgLoupe::OnMouseMove(Point point) {
-    const auto to = DragTo({Geometry.LoupeLeft, Geometry.LoupeTop}, point, Geometry.LoupeCx,
+    // Measured from where the loupe is to be, which the next paint moves the window to: a
+    // move that arrives before that paint (after an arrow key, say) is not counted twice.
+    POINT origin{0, 0};
+    ::ClientToScreen(Hwnd(), &origin);
+    const Point inLoupe{point.X + origin.x - Geometry.LoupeLeft,
+                        point.Y + origin.y - Geometry.LoupeTop};
+    const auto to = DragTo({Geometry.LoupeLeft, Geometry.LoupeTop}, inLoupe, Geometry.LoupeCx,
                            Geometry.LoupeCy, MouseHeld);
     if (to) {
         Geometry.LoupeLeft = to->X;
@@ -271,8 +292,9 @@ void DlgLoupe::LetGoOfMouse() {
 
 void DlgLoupe::EndPress() {
     Enlarging = 0;
+    KeyEnlarged = false;
     WheelRemainder = 0;
-    if (std::exchange(ZoomWheeled, false)) {
+    if (std::exchange(ZoomChanged, false)) {
         SaveSettings(); // the options dialog and the next start show the zoom the wheel set
     }
     ::SetCursor(CursorOfView());
@@ -294,9 +316,10 @@ HCURSOR DlgLoupe::CursorOfView() const {
 }
 
 void DlgLoupe::OnKeyDown(UINT key) {
-    const bool controlDown = ::GetKeyState(VK_CONTROL) < 0;
-    switch (DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey, Settings.HideKey,
-                          ShowPending == 1, controlDown)) {
+    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
+    const KeyDecision decision = DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey,
+                                               Settings.HideKey, ShowPending == 1, modifiers);
+    switch (decision.Action) {
     case KeyAction::Show:
         ShowLoupe();
         ShowPending = 0;
@@ -307,25 +330,99 @@ void DlgLoupe::OnKeyDown(UINT key) {
     case KeyAction::Copy:
         CopyView();
         break;
+    case KeyAction::Save:
+        SaveView();
+        break;
+    case KeyAction::ToggleInvert:
+        ToggleInvert();
+        break;
+    case KeyAction::ToggleEnlarged:
+        ToggleEnlarged();
+        break;
+    case KeyAction::Move:
+        MoveByKey(decision.Step);
+        break;
+    case KeyAction::ZoomIn:
+        ZoomByKey(1);
+        break;
+    case KeyAction::ZoomOut:
+        ZoomByKey(-1);
+        break;
     case KeyAction::None:
         break;
     }
 }
 
-// The wheel zooms the enlarged view while the left button holds it; with the button up it
+// The dialog manager would make Enter the OK command and the arrows a move between controls;
+// the loupe has no controls and wants those keys itself.
+LRESULT DlgLoupe::OnGetDlgCode(const MSG* message) const {
+    const bool wanted = message && message->message == WM_KEYDOWN &&
+                        LoupeWantsDialogKey(static_cast<int32_t>(message->wParam));
+    return wanted ? DLGC_WANTMESSAGE : 0;
+}
+
+// Space and Enter: the enlarged view without holding the button, until the next of them, a
+// click on the loupe or a hide. While the button holds the view, its release ends it.
+void DlgLoupe::ToggleEnlarged() {
+    if (MouseHeld || !::IsWindowVisible(Hwnd())) {
+        return;
+    }
+    if (Enlarging) {
+        EndPress();
+        return;
+    }
+    Enlarging = 1;
+    KeyEnlarged = true;
+    ::SetCursor(CursorOfView());
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+// The arrows move the loupe by whole pixels, within the monitors, and the pointer with its
+// centre, so the next mouse move does not pull it back.
+void DlgLoupe::MoveByKey(Point step) {
+    if (!::IsWindowVisible(Hwnd())) {
+        return;
+    }
+    const Point half{Geometry.LoupeCx / 2, Geometry.LoupeCy / 2};
+    const Point centre{Geometry.LoupeLeft + half.X, Geometry.LoupeTop + half.Y};
+    const Point inScreen = StepCentre(centre, step, VirtualScreen());
+    // Not into a part of the virtual screen that no monitor shows: the pointer cannot go there.
+    const Point to = StepCentre(inScreen, {}, NearestMonitor(inScreen));
+    if (to == centre) {
+        return;
+    }
+    Geometry.LoupeLeft = to.X - half.X;
+    Geometry.LoupeTop = to.Y - half.Y;
+    ::SetCursorPos(to.X, to.Y);
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+// + and - zoom the enlarged view as a wheel notch does.
+void DlgLoupe::ZoomByKey(int notches) {
+    if (Enlarging) {
+        ZoomBy(notches);
+    }
+}
+
+// The wheel zooms the enlarged view while the left button or a key holds it; otherwise it
 // does nothing.
 void DlgLoupe::OnMouseWheel(int delta, int keys) {
-    if (Enlarging == 0 || (keys & MK_LBUTTON) == 0) {
+    if (Enlarging == 0 || ((keys & MK_LBUTTON) == 0 && !KeyEnlarged)) {
         return;
     }
     const WheelTurn turn = TakeWheelNotches(WheelRemainder, delta);
     WheelRemainder = turn.Remainder;
-    const float zoom = ZoomAfterNotches(Settings.Loupe_Zoom, turn.Notches);
+    ZoomBy(turn.Notches);
+}
+
+// The zoom is saved when the enlarged view ends.
+void DlgLoupe::ZoomBy(int notches) {
+    const float zoom = ZoomAfterNotches(Settings.Loupe_Zoom, notches);
     if (zoom == Settings.Loupe_Zoom) {
         return;
     }
     Settings.Loupe_Zoom = zoom;
-    ZoomWheeled = true;
+    ZoomChanged = true;
     ZoomLabelText = ZoomLabel(zoom);
     // The loupe stays where it stands; only the source area and its marks follow the zoom.
     const Point placement{Geometry.LoupeLeft, Geometry.LoupeTop};
@@ -334,6 +431,16 @@ void DlgLoupe::OnMouseWheel(int delta, int keys) {
     Geometry.LoupeTop = placement.Y;
     MakeFrameRegions();
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+// Ctrl + I: inverted colours of the enlarged view, kept across starts.
+void DlgLoupe::ToggleInvert() {
+    // TODO
+}
+
+// Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names.
+void DlgLoupe::SaveView() {
+    // TODO
 }
 
 // What the loupe shows at this moment, cut to its rectangle, onto the clipboard.
@@ -374,7 +481,7 @@ void DlgLoupe::OnEndSession(bool ending) {
         return;
     }
     RemoveTrayIcon(Hwnd(), TRAY_ICON_ID);
-    ZoomWheeled = false;
+    ZoomChanged = false;
     EndNestedRuns(Hwnd());
     OnCancel();
 }
@@ -407,7 +514,11 @@ void DlgLoupe::ShowLoupe() {
 
 void DlgLoupe::HideLoupe() {
     // Hidden while the button is held, it stays enlarged for its next show: the release
-    // that follows belongs to whatever lies under the mouse then.
+    // that follows belongs to whatever lies under the mouse then. A view the keys turned on
+    // ends with the hide.
+    if (KeyEnlarged) {
+        EndPress();
+    }
     LetGoOfMouse();
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
     Park(Hwnd());

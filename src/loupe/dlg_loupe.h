@@ -37,6 +37,7 @@ private:
     void OnCaptureChanged(HWND newOwner);
     BOOL OnSetCursor(HWND window, UINT hitTest);
     void OnKeyDown(UINT key);
+    LRESULT OnGetDlgCode(const MSG* message) const;
     void OnMouseWheel(int delta, int keys);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     void OnShowRequest();
@@ -55,6 +56,12 @@ private:
     void EndPress();
     void LetGoOfMouse();
     void CopyView();
+    void SaveView();
+    void ToggleInvert();
+    void ToggleEnlarged();
+    void MoveByKey(Point step);
+    void ZoomByKey(int notches);
+    void ZoomBy(int notches);
     void HideLoupe();
     void ShowTrayMenu();
     void PaintLoupe(HDC paintDc);
@@ -77,10 +84,11 @@ private:
     LoupeGeometry Geometry;
     int32_t Enlarging = 0;
     bool MouseHeld = false;     // a press on the loupe holds the mouse until its release
+    bool KeyEnlarged = false;   // Space or Enter turned the enlarged view on
     bool RepaintHiding = false; // the paint has hidden the window to capture beneath it
     bool CaptureLostInRepaint = false;
     int WheelRemainder = 0;   // a finer wheel's deltas short of a whole notch
-    bool ZoomWheeled = false; // the wheel changed the zoom since the button went down
+    bool ZoomChanged = false; // the wheel or a key changed the zoom in this enlarged view
     std::u16string ZoomLabelText;
 
     fw::WindowDc ReferenceDC; // the model for the capture surface

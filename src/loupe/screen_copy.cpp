@@ -50,12 +50,15 @@ private:
 
 } // namespace
 
-void CopyScreenArea(HDC target, HDC screen, const Rect& area) {
+Rect VirtualScreen() {
     const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const Rect screenArea{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                          top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    const Rect part = ScreenPart(area, screenArea);
+    return {left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+void CopyScreenArea(HDC target, HDC screen, const Rect& area) {
+    const Rect part = ScreenPart(area, VirtualScreen());
     if (part != area) {
         ::PatBlt(target, 0, 0, area.Width(), area.Height(), BLACKNESS);
     }

@@ -81,22 +81,91 @@ TEST(Capture, OnlyThePartOnTheScreen) {
               (Rect{-1920, -200, -1800, -100}));
 }
 
-TEST(KeyDown, ShowOnlyWhenRequestedHideOtherwise) {
-    EXPECT_EQ(DecideKeyDown('M', 'M', 'H', true), KeyAction::Show);
-    EXPECT_EQ(DecideKeyDown('M', 'M', 'H', false), KeyAction::None);
-    EXPECT_EQ(DecideKeyDown('H', 'M', 'H', false), KeyAction::Hide);
-    EXPECT_EQ(DecideKeyDown('H', 'M', 'H', true), KeyAction::Hide);
-    EXPECT_EQ(DecideKeyDown(13, 'M', 'H', false), KeyAction::None);
-    EXPECT_EQ(DecideKeyDown('K', 'K', 'K', true), KeyAction::Show);
-    EXPECT_EQ(DecideKeyDown('K', 'K', 'K', false), KeyAction::Hide);
-    EXPECT_EQ(DecideKeyDown(-56, -56, 'H', true), KeyAction::Show); // widened with its sign
+TEST(KeyDown, EachKeyAndCombination) {
+    constexpr KeyModifiers plain{}, ctrl{true, false}, shift{false, true};
+    struct Case {
+        const char* Name;
+        int32_t Key;
+        int16_t ShowKey, HideKey;
+        bool Pending;
+        KeyModifiers Modifiers;
+        KeyAction Action;
+        Point Step;
+    };
+    const Case cases[] = {
+        {"show key, requested", 'M', 'M', 'H', true, plain, KeyAction::Show, {}},
+        {"show key typed in the loupe", 'M', 'M', 'H', false, plain, KeyAction::None, {}},
+        {"hide key", 'H', 'M', 'H', false, plain, KeyAction::Hide, {}},
+        {"hide key while a show waits", 'H', 'M', 'H', true, plain, KeyAction::Hide, {}},
+        {"one key for both, requested", 'K', 'K', 'K', true, plain, KeyAction::Show, {}},
+        {"one key for both, typed", 'K', 'K', 'K', false, plain, KeyAction::Hide, {}},
+        {"code widened with its sign", -56, -56, 'H', true, plain, KeyAction::Show, {}},
+        {"Ctrl + C", 'C', 'C', 'H', true, ctrl, KeyAction::Copy, {}},
+        {"Ctrl + C, C the hide key", 'C', 'M', 'C', false, ctrl, KeyAction::Copy, {}},
+        {"C alone, the hide key", 'C', 'M', 'C', false, plain, KeyAction::Hide, {}},
+        {"Ctrl + S, S the show key", 'S', 'S', 'H', true, ctrl, KeyAction::Save, {}},
+        {"Ctrl + I, I the hide key", 'I', 'M', 'I', false, ctrl, KeyAction::ToggleInvert, {}},
+        {"Ctrl + another letter", 'H', 'M', 'H', false, ctrl, KeyAction::Hide, {}},
+        {"S alone", 'S', 'M', 'H', false, plain, KeyAction::None, {}},
+        {"Space", 0x20, 'M', 'H', false, plain, KeyAction::ToggleEnlarged, {}},
+        {"Enter", 0x0D, 'M', 'H', false, plain, KeyAction::ToggleEnlarged, {}},
+        {"Space, a hand-edited hide key",
+         0x20,
+         'M',
+         0x20,
+         false,
+         plain,
+         KeyAction::ToggleEnlarged,
+         {}},
+        {"Left", 0x25, 'M', 'H', false, plain, KeyAction::Move, {-1, 0}},
+        {"Up", 0x26, 'M', 'H', false, plain, KeyAction::Move, {0, -1}},
+        {"Right", 0x27, 'M', 'H', false, plain, KeyAction::Move, {1, 0}},
+        {"Down", 0x28, 'M', 'H', false, plain, KeyAction::Move, {0, 1}},
+        {"Shift + Left", 0x25, 'M', 'H', false, shift, KeyAction::Move, {-10, 0}},
+        {"Shift + Down", 0x28, 'M', 'H', false, shift, KeyAction::Move, {0, 10}},
+        {"Ctrl + Right", 0x27, 'M', 'H', false, ctrl, KeyAction::None, {}},
+        {"+ on the main keyboard", 0xBB, 'M', 'H', false, plain, KeyAction::ZoomIn, {}},
+        {"+ on the main keyboard with Shift", 0xBB, 'M', 'H', false, shift, KeyAction::ZoomIn, {}},
+        {"+ on the number pad", 0x6B, 'M', 'H', false, plain, KeyAction::ZoomIn, {}},
+        {"- on the main keyboard", 0xBD, 'M', 'H', false, plain, KeyAction::ZoomOut, {}},
+        {"- on the number pad", 0x6D, 'M', 'H', false, plain, KeyAction::ZoomOut, {}},
+        {"Esc: the dialog's own", 0x1B, 'M', 'H', false, plain, KeyAction::None, {}},
+        {"Tab", 0x09, 'M', 'H', false, plain, KeyAction::None, {}},
+    };
+    for (const Case& c : cases) {
+        const KeyDecision d = DecideKeyDown(c.Key, c.ShowKey, c.HideKey, c.Pending, c.Modifiers);
+        EXPECT_EQ(d.Action, c.Action) << c.Name;
+        EXPECT_EQ(d.Step, c.Step) << c.Name;
+    }
 }
 
-TEST(KeyDown, ControlCCopiesAndIsNoHotKeyLetter) {
-    EXPECT_EQ(DecideKeyDown('C', 'C', 'H', true, true), KeyAction::Copy);
-    EXPECT_EQ(DecideKeyDown('C', 'M', 'C', false, true), KeyAction::Copy);
-    EXPECT_EQ(DecideKeyDown('C', 'M', 'C', false, false), KeyAction::Hide);
-    EXPECT_EQ(DecideKeyDown('H', 'M', 'H', false, true), KeyAction::Hide); // only C is a copy
+TEST(KeyDown, TheDialogManagerLeavesEnterAndTheArrowsToTheLoupe) {
+    for (const int32_t key : {0x0D, 0x25, 0x26, 0x27, 0x28}) {
+        EXPECT_TRUE(LoupeWantsDialogKey(key)) << key;
+    }
+    for (const int32_t key : {0x1B, 0x09, 0x20, int32_t{'H'}}) {
+        EXPECT_FALSE(LoupeWantsDialogKey(key)) << key; // Esc still ends the program
+    }
+}
+
+TEST(KeyMove, TheCentreStaysWithinTheBounds) {
+    const Rect screen{-800, 0, 1024, 768};
+    struct Case {
+        Point Centre, Step, After;
+    };
+    const Case cases[] = {
+        {{100, 100}, {1, 0}, {101, 100}},      {{100, 100}, {0, -10}, {100, 90}},
+        {{-795, 5}, {-10, -10}, {-800, 0}},    // stops at the left monitor's edges
+        {{1020, 765}, {10, 10}, {1023, 767}},  // the last pixel, right and bottom exclusive
+        {{-1, 300}, {1, 0}, {0, 300}},         // across the border between the monitors
+        {{5000, -5000}, {1, 1}, {1023, 0}},    // a centre beyond the bounds comes back
+        {{2147483647, 0}, {10, 0}, {1023, 0}}, // no overflow
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StepCentre(c.Centre, c.Step, screen), c.After)
+            << c.Centre.X << "," << c.Centre.Y << " + " << c.Step.X << "," << c.Step.Y;
+    }
+    EXPECT_EQ(StepCentre({5, 5}, {1, 0}, Rect{}), (Point{5, 5})); // no bounds: stays
 }
 
 TEST(Wheel, WholeNotchesAndTheRestCarried) {
