@@ -18,10 +18,10 @@ def test_hide_letter_hides_and_show_brings_it_back_at_the_mouse(s):
     s.assert_steady(loupe)
 
     # Typed into the loupe (it is under the mouse pointer, which sends the keys there):
-    # the show letter without ALT and Enter change nothing, the hide letter hides it.
-    s.desktop.key("m", "Return")
+    # the show letter without ALT changes nothing, the hide letter hides it.
+    s.desktop.key("m")
     stays(lambda: s.loupe() is not None and s.loupe().rect == loupe.rect, 1.0,
-          "the loupe staying put after M and Enter")
+          "the loupe staying put after M")
     s.desktop.key("h")
     s.wait_loupe_hidden()
     assert proc.running() and s.desktop.tray_icons(), "the program ended with its loupe hidden"

@@ -191,5 +191,34 @@ def test_by_the_area_no_monitor_shows_the_loupe_stands_still_and_idle(s):
     s.cases(BY_THE_HIDDEN_AREA, case, name=lambda p: p[0])
 
 
+def test_arrows_carry_the_loupe_over_the_border_and_stop_where_no_monitor_shows(s):
+    """The arrow keys move the loupe and the pointer by the pixel on either monitor; the
+    centre stays where a monitor shows it, where the pointer can follow."""
+    legs = [((5, 300), [("shift+Left", (-5, 300)), ("Right", (-4, 300)),
+                        ("shift+Right", (6, 300))]),
+            ((-400, 595), [("shift+Down", (-400, 599)), ("Down", (-400, 599)),
+                           ("Right", (-399, 599))]),
+            ((-795, 100), [("shift+Left", (-800, 100)), ("Left", (-800, 100))])]
+    for at, steps in legs:
+        loupe_at(s, at)
+        wait_view(s, plain_view, loupe_rect(at, SIZE), f"the plain view at {at}", "plain")
+        for key, centre in steps:
+            s.desktop.key(key)
+            rect = loupe_rect(centre, SIZE)
+            s.wait_loupe(rect, timeout=5, what=f"the loupe centred on {centre} after {key}")
+            assert s.desktop.mouse_position() == centre, \
+                f"the pointer is at {s.desktop.mouse_position()}, not on the loupe's centre {centre}"
+            wait_view(s, plain_view, rect, f"the plain view at {centre} after {key}", "moved")
+    # The enlarged view that Space holds on moves along, over the border too.
+    s.desktop.key("space")
+    rect = loupe_rect((-800, 100), SIZE)
+    wait_view(s, enlarged_view, rect, "the enlarged view by the left edge", "enlarged")
+    for key, centre in [("shift+Right", (-790, 100))]:
+        s.desktop.key(key)
+        rect = loupe_rect(centre, SIZE)
+        s.wait_loupe(rect, timeout=5, what=f"the enlarged loupe centred on {centre}")
+        wait_view(s, enlarged_view, rect, f"the enlarged view at {centre}", "enlarged")
+
+
 if __name__ == "__main__":
     harness.main(monitors=harness.TWO_MONITORS)

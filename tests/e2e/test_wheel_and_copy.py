@@ -7,9 +7,8 @@ import subprocess
 from pathlib import Path
 
 import harness
-import views
 from harness import Image, compare, poll, windows_path
-from views import LABEL_ZONE, in_rect, with_text_cell
+from ui import check_enlarged_at, check_plain_at, view_of
 
 # A small Windows program of the build that holds the clipboard (tests/e2e/tools).
 HOLD_CLIPBOARD = Path(os.environ.get(
@@ -23,44 +22,6 @@ WHEEL_AWAY, WHEEL_TOWARDS = 4, 5  # X buttons of one wheel notch each way
 # A small Windows program of the build that plays another window taking over the mouse.
 CANCEL_MODE = Path(os.environ.get("OCULANE_CANCEL_MODE", harness.REPO / "build" / "win64" / "tests"
                                   / "e2e" / "cancel_mode.exe"))
-
-
-def source_size(zoom):
-    return (int(SIZE[0] / zoom), int(SIZE[1] / zoom))
-
-
-def view_of(shot, loupe):
-    return shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
-
-
-def check_enlarged_at(s, loupe, zoom, label=None):
-    """A check of a screenshot: the enlarged view at this zoom, exact outside the label, and
-    when given, the label exactly as the program draws it for this zoom."""
-    expected = views.enlarged_rectangle(s.picture.crop(*loupe.rect), source_size(zoom), 0)
-
-    def check(shot):
-        view = view_of(shot, loupe)
-        zone = with_text_cell(view, lambda x, y: view.pixel(x, y) == expected.pixel(x, y),
-                              LABEL_ZONE)
-        count, samples = compare(view, expected, lambda x, y: in_rect(zone, x, y))
-        assert not count, f"{count} pixels differ from the view at zoom {zoom}: {samples[:3]}"
-        if label is not None:
-            count, samples = compare(view.crop(0, 0, 80, 30), label)
-            assert not count, f"the label is not the one drawn at zoom {zoom}: {samples[:3]}"
-    return check
-
-
-def check_plain_at(s, loupe, zoom):
-    """A check of a screenshot: the plain view, exact, with the mark of this zoom's source
-    area. The paint of a release shows it; until then the loupe may be hidden a moment."""
-    w, h = source_size(zoom)
-    left, top = int(SIZE[0] * 0.5 - w * 0.5), int(SIZE[1] * 0.5 - h * 0.5)
-    expected = views.plain_rectangle(s.picture.crop(*loupe.rect), (left, top, left + w, top + h))
-
-    def check(shot):
-        count, samples = compare(view_of(shot, loupe), expected)
-        assert not count, f"{count} pixels differ from the plain view at zoom {zoom}: {samples[:3]}"
-    return check
 
 
 def label_drawn_at(s, zoom):

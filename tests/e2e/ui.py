@@ -9,7 +9,9 @@ import tempfile
 import time
 
 import harness
-from harness import poll, stays
+import views
+from harness import compare, poll, stays
+from views import LABEL_ZONE, in_rect, with_text_cell
 
 GREY = (155, 155, 155)       # the menu's icon column and separator line
 TEXT_ROW = 40                # a text item: max(text height, 24) + 16
@@ -245,3 +247,45 @@ def click_word(s, window, word, lang="eng", dx=0):
 
 def no_new_windows(s, before, seconds=1.5, what="no new window"):
     stays(lambda: {w.id for w in s.desktop.find_windows("oculane.exe")} <= before, seconds, what)
+
+
+# ---------------------------------------------------------------------------------------
+# The views of a rectangular loupe (no smoothing) over the test picture
+
+
+def source_size(loupe, zoom):
+    return (int(loupe.width / zoom), int(loupe.height / zoom))
+
+
+def view_of(shot, loupe):
+    return shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+
+
+def check_enlarged_at(s, loupe, zoom, label=None):
+    """A check of a screenshot: the enlarged view at this zoom, exact outside the label, and
+    when given, the label exactly as the program draws it for this zoom."""
+    expected = views.enlarged_rectangle(s.picture.crop(*loupe.rect), source_size(loupe, zoom), 0)
+
+    def check(shot):
+        view = view_of(shot, loupe)
+        zone = with_text_cell(view, lambda x, y: view.pixel(x, y) == expected.pixel(x, y),
+                              LABEL_ZONE)
+        count, samples = compare(view, expected, lambda x, y: in_rect(zone, x, y))
+        assert not count, f"{count} pixels differ from the view at zoom {zoom}: {samples[:3]}"
+        if label is not None:
+            count, samples = compare(view.crop(0, 0, 80, 30), label)
+            assert not count, f"the label is not the one drawn at zoom {zoom}: {samples[:3]}"
+    return check
+
+
+def check_plain_at(s, loupe, zoom):
+    """A check of a screenshot: the plain view, exact, with the mark of this zoom's source
+    area. The paint of a release shows it; until then the loupe may be hidden a moment."""
+    w, h = source_size(loupe, zoom)
+    left, top = int(loupe.width * 0.5 - w * 0.5), int(loupe.height * 0.5 - h * 0.5)
+    expected = views.plain_rectangle(s.picture.crop(*loupe.rect), (left, top, left + w, top + h))
+
+    def check(shot):
+        count, samples = compare(view_of(shot, loupe), expected)
+        assert not count, f"{count} pixels differ from the plain view at zoom {zoom}: {samples[:3]}"
+    return check
