@@ -1,5 +1,5 @@
 #pragma once
 
-// Asks the shell to open kel.chm from the program's folder. Nothing is reported when the
-// file cannot be opened.
+// Opens kel.chm from the program's folder in the help viewer, at the start page of the
+// interface language. Nothing is reported when the file cannot be opened.
 void OpenHelpFile();
