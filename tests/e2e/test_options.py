@@ -379,17 +379,19 @@ def test_help_opens_the_help_file_beside_the_program_whatever_the_current_folder
     assert HELP_FILE.is_file(), f"{HELP_FILE} was not built"
     shutil.copy2(HELP_FILE, s.dir / "kel.chm")
     s.desktop.show_picture(harness.standard_picture())
+    # A Russian loupe: its help opens at the Russian start page.
+    s.write_settings({"Language_id": 1})
     # Started in the system folder, as the Run key starts the program at logon.
     s.start_program("cmd", "/c", "cd", "/d", r"C:\windows", "&&", harness.windows_path(s.exe), "/H")
     s.wait_tray_icon()
-    dialog = open_options(s)
+    dialog = open_options(s, caption="Настройки")
     click(s, dialog, HELP)
     poll(lambda: any(w.name == HELP_VIEWER for w in s.desktop.find_windows()), 20,
          "the help viewer showing kel.chm")
     viewers = list(s.prefix.processes("hh.exe").values())
-    beside = harness.windows_path(s.dir / "kel.chm").lower()
-    assert len(viewers) == 1 and beside in viewers[0].lower(), \
-        f"the viewer did not open {beside}: {viewers}"
+    page = harness.windows_path(s.dir / "kel.chm").lower() + "::/ru/index.html"
+    assert len(viewers) == 1 and page in viewers[0].lower(), \
+        f"the viewer was not started at {page}: {viewers}"
     s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
     poll(lambda: all(w.name != HELP_VIEWER for w in s.desktop.find_windows()), 10,
          "the viewer to close")

@@ -116,18 +116,34 @@ def test_russian_menu_and_about_box_read_as_cyrillic(s):
     ui.wait_gone(s, about)
 
 
-def test_help_opens_the_help_file_beside_the_program(s):
+def test_help_opens_the_help_file_beside_the_program_at_the_page_of_its_language(s):
     assert HELP_FILE.is_file(), f"{HELP_FILE} was not built"
     shutil.copy2(HELP_FILE, s.dir / "kel.chm")
-    ui.start_hidden(s)
-    menu, _ = ui.open_menu(s)
-    ui.choose(s, menu, "Help")
-    # The viewer's window carries the title compiled into our help file.
-    viewer = poll(lambda: next((w for w in s.desktop.find_windows() if w.name == "Oculane Help"), None),
-                  20, "the help viewer showing kel.chm")
-    assert viewer
-    s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
-    poll(lambda: all(w.name != "Oculane Help" for w in s.desktop.find_windows()), 10, "the viewer to close")
+    beside = harness.windows_path(s.dir / "kel.chm").lower()
+
+    def case(c):
+        language, page = c
+        ui.start_hidden(s, {"Language_id": language})
+        menu, _ = ui.open_menu(s)
+        ui.choose(s, menu, "Help")
+        # The viewer's window carries the title compiled into our help file.
+        try:
+            poll(lambda: next((w for w in s.desktop.find_windows() if w.name == "Oculane Help"),
+                              None), 20, "the help viewer showing kel.chm")
+            viewers = list(s.prefix.processes("hh.exe").values())
+            assert len(viewers) == 1 and f"{beside}::{page}" in viewers[0].lower(), \
+                f"the viewer was not started at {beside}::{page}: {viewers}"
+        finally:
+            # The program started the viewer, not the test: a failed case ends it too.
+            s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
+        poll(lambda: all(w.name != "Oculane Help" for w in s.desktop.find_windows()), 10,
+             "the viewer to close")
+        s.send_close()
+        s.wait_no_tray_icon()
+
+    # Language 2 has no texts of its own: the program speaks English, and so does its help.
+    s.cases([(0, "/en/index.html"), (1, "/ru/index.html"), (2, "/en/index.html")], case,
+            name=lambda c: f"Language_id {c[0]}")
 
 
 def test_menu_icons_fit_their_24_pixel_box(s):
