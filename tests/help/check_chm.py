@@ -4,11 +4,13 @@
 Usage: check_chm.py PATH_TO_kel.chm
 
 The file is unpacked with extract_chmLib into a temporary folder, which is
-removed afterwards. The check looks for every English and Russian page and
-the contents file, makes sure the contents file lists each page, that the
-pages' own links lead to files inside the help file, and that the text
-decodes as intended (English pages: windows-1252, Russian pages and the
-contents file: windows-1251).
+removed afterwards. The check looks for every English and Russian page, the
+contents file and the index; makes sure every page exists in both languages,
+that the contents file lists each page, that the index names the same topics
+in both languages, and that nothing (the contents, the index, the pages' own
+links, the start pages) names a file the help file does not hold; and that
+the text decodes as intended (English pages: windows-1252, Russian pages, the
+contents file and the index: windows-1251).
 """
 
 import os
@@ -19,11 +21,13 @@ import subprocess
 import sys
 import tempfile
 
-PAGES = ["index.html", "using.html", "options.html", "hotkeys.html", "settings.html"]
+PAGES = ["index.html", "install.html", "using.html", "options.html", "hotkeys.html",
+         "settings.html", "uninstall.html"]
 LANGS = {"en": "cp1252", "ru": "cp1251"}
 CHARSET = {"en": "windows-1252", "ru": "windows-1251"}
 TOC = "toc.hhc"
-TOC_ENCODING = "cp1251"
+INDEX = "index.hhk"
+SITEMAP_ENCODING = "cp1251"
 
 # Words that prove the text reads correctly after decoding.
 READABLE = [
@@ -33,6 +37,59 @@ READABLE = [
     ("ru/using.html", "лупа"),
 ]
 BOOKS = ["English", "Русский"]
+
+# Every topic of the index, in English and in Russian, and the page both lead to. Full-text
+# search finds no Russian words, so the Russian keywords must cover as much as the English.
+TOPICS = [
+    ("About box", "Окно «О программе»", "using.html"),
+    ("Administrator, programs run as", "Программы от имени администратора", "hotkeys.html"),
+    ("Antialias", "Сглаживание", "options.html"),
+    ("Arrow keys", "Стрелки", "using.html"),
+    ("Autostart", "Автозапуск", "settings.html"),
+    ("Command line", "Командная строка", "settings.html"),
+    ("Copying the view (Ctrl + C)", "Копирование изображения (Ctrl + C)", "using.html"),
+    ("Default settings", "Настройки по умолчанию", "settings.html"),
+    ("Downloading", "Загрузка", "install.html"),
+    ("Editing kel.ini", "Правка kel.ini", "settings.html"),
+    ("Enlarged view", "Увеличенный вид", "using.html"),
+    ("Esc key", "Клавиша Esc", "hotkeys.html"),
+    ("Exit", "Выход", "using.html"),
+    ("Files", "Файлы", "index.html"),
+    ("Focus", "Фокус клавиатуры", "using.html"),
+    ("Heart", "Сердечко", "using.html"),
+    ("Hiding the loupe", "Скрытие лупы", "using.html"),
+    ("Hot keys", "Горячие клавиши", "hotkeys.html"),
+    ("Installing", "Установка", "install.html"),
+    ("Inverted colours (Ctrl + I)", "Инверсия цветов (Ctrl + I)", "using.html"),
+    ("kel.ini", "Файл настроек kel.ini", "settings.html"),
+    ("Keyboard layout", "Раскладка клавиатуры", "hotkeys.html"),
+    ("Keys of the loupe", "Клавиши лупы", "hotkeys.html"),
+    ("Language", "Язык программы", "options.html"),
+    ("Loupe length", "Длина лупы", "options.html"),
+    ("Loupe shape", "Форма лупы", "options.html"),
+    ("Loupe width", "Ширина лупы", "options.html"),
+    ("Mouse wheel", "Колёсико мыши", "using.html"),
+    ("Moving the loupe", "Перемещение лупы", "using.html"),
+    ("MSI package", "Пакет MSI", "install.html"),
+    ("Notification area", "Область уведомлений", "install.html"),
+    ("Opacity", "Прозрачность", "options.html"),
+    ("Options", "Настройки", "options.html"),
+    ("Plain view", "Обычный вид", "using.html"),
+    ("Registry", "Реестр", "settings.html"),
+    ("Removing Oculane", "Удаление Oculane", "uninstall.html"),
+    ("Saving a picture (Ctrl + S)", "Сохранение рисунка (Ctrl + S)", "using.html"),
+    ("Second start", "Повторный запуск", "using.html"),
+    ("Showing the loupe", "Показ лупы", "using.html"),
+    ("SmartScreen", "Фильтр SmartScreen", "install.html"),
+    ("Space and Enter", "Пробел и Enter", "using.html"),
+    ("Tray icon menu", "Меню значка", "using.html"),
+    ("Unblocking the zip", "Разблокировка архива", "install.html"),
+    ("Windows ending Oculane", "Завершение Oculane системой", "using.html"),
+    ("Windows versions", "Версии Windows", "install.html"),
+    ("Zip archive", "Архив zip", "install.html"),
+    ("Zoom", "Увеличение", "options.html"),
+    ("Zoom keys (+ and -)", "Клавиши + и -", "using.html"),
+]
 
 
 class Checker:
@@ -72,6 +129,45 @@ def norm(link):
     return link.replace("\\", "/").lstrip("/")
 
 
+def sitemap_entries(text):
+    """The entries of a contents or index file: [(name, [local, ...])], one per OBJECT."""
+    entries = []
+    for obj in re.findall(r'<OBJECT\s+type="text/sitemap">(.*?)</OBJECT>', text, re.I | re.S):
+        names = re.findall(r'<param\s+name="Name"\s+value="([^"]*)"', obj, re.I)
+        locals_ = [norm(v) for v in re.findall(r'<param\s+name="Local"\s+value="([^"]*)"', obj, re.I)]
+        entries.append((names[0] if names else "", locals_))
+    return entries
+
+
+def read_sitemap(c, out, name):
+    path = os.path.join(out, name)
+    if not c.check(os.path.isfile(path), "%s is in the help file" % name):
+        return []
+    try:
+        return sitemap_entries(open(path, "rb").read().decode(SITEMAP_ENCODING))
+    except UnicodeDecodeError as e:
+        c.check(False, "%s decodes as %s" % (name, SITEMAP_ENCODING), str(e))
+        return []
+
+
+def check_index(c, entries):
+    """The index names the same topics in both languages, each in its own language's pages."""
+    by_name = {}
+    for name, locals_ in entries:
+        c.check(name not in by_name, "%s names %r once" % (INDEX, name))
+        by_name[name] = locals_
+    known = set()
+    for english, russian, page in TOPICS:
+        for name, lang in ((english, "en"), (russian, "ru")):
+            known.add(name)
+            target = "%s/%s" % (lang, page)
+            c.check(by_name.get(name) == [target], "%s leads %r to %s" % (INDEX, name, target),
+                    "found %r" % (by_name.get(name),))
+    unpaired = sorted(set(by_name) - known)
+    c.check(not unpaired, "every keyword of %s has its counterpart in the other language" % INDEX,
+            ", ".join(unpaired))
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: %s PATH_TO_kel.chm" % os.path.basename(argv[0]))
@@ -97,34 +193,56 @@ def main(argv):
                        run.stdout.decode("utf-8", "replace").strip()[-300:]):
             return finish(c)
 
-        # 1. Every page and the contents file are in the help file.
+        def exists(name):
+            return os.path.isfile(os.path.join(out, name))
+
+        # 1. Every page, the stylesheet, the contents file and the index are in the help file,
+        #    and every page there is in both languages.
         pages = ["%s/%s" % (lang, p) for lang in LANGS for p in PAGES]
-        for name in pages + [TOC, "style.css"]:
-            c.check(os.path.isfile(os.path.join(out, name)), "%s is in the help file" % name)
+        for name in pages + [TOC, INDEX, "style.css"]:
+            c.check(exists(name), "%s is in the help file" % name)
+        held = {lang: sorted(f for f in os.listdir(os.path.join(out, lang)) if f.endswith(".html"))
+                if os.path.isdir(os.path.join(out, lang)) else [] for lang in LANGS}
+        for lang, other in (("en", "ru"), ("ru", "en")):
+            missing = [p for p in held[lang] if p not in held[other]]
+            c.check(not missing, "every %s page has its %s counterpart" % (lang, other),
+                    ", ".join(missing))
 
         # 2. The project settings reached the compiled file.
         lcid, topic = read_system(os.path.join(out, "#SYSTEM"))
         c.check(lcid == 0x409, "language is 0x409", "found %r" % lcid)
         c.check(topic is not None and norm(topic) == "en/index.html",
                 "default topic is en/index.html", "found %r" % topic)
+        # The window's home and start pages, kept among the compiled strings.
+        strings_path = os.path.join(out, "#STRINGS")
+        if os.path.isfile(strings_path):
+            named = {norm(s.decode("latin-1"))
+                     for s in open(strings_path, "rb").read().split(b"\0") if s.endswith(b".html")}
+            absent = sorted(n for n in named if not exists(n))
+            c.check(not absent, "the pages the window names are in the help file", ", ".join(absent))
 
         # 3. The contents file lists each page and both language books.
-        toc_path = os.path.join(out, TOC)
-        if os.path.isfile(toc_path):
-            try:
-                toc = open(toc_path, "rb").read().decode(TOC_ENCODING)
-            except UnicodeDecodeError as e:
-                toc = ""
-                c.check(False, "%s decodes as %s" % (TOC, TOC_ENCODING), str(e))
-            locals_ = {norm(v) for v in re.findall(
-                r'<param\s+name="Local"\s+value="([^"]*)"', toc, re.I)}
-            names = set(re.findall(r'<param\s+name="Name"\s+value="([^"]*)"', toc, re.I))
+        toc = read_sitemap(c, out, TOC)
+        if toc:
+            listed = {local for _, locals_ in toc for local in locals_}
+            names = {name for name, _ in toc}
             for name in pages:
-                c.check(name in locals_, "%s lists %s" % (TOC, name))
+                c.check(name in listed, "%s lists %s" % (TOC, name))
             for book in BOOKS:
                 c.check(book in names, "%s has the book %r" % (TOC, book))
 
-        # 4. Pages decode in their declared charset; their links resolve.
+        # 4. The index: the same topics in both languages.
+        index = read_sitemap(c, out, INDEX)
+        if index:
+            check_index(c, index)
+
+        # 5. Nothing the contents or the index names is missing.
+        for sitemap, entries in ((TOC, toc), (INDEX, index)):
+            absent = sorted({l for _, locals_ in entries for l in locals_ if not exists(l)})
+            c.check(not absent, "every page %s names is in the help file" % sitemap,
+                    ", ".join(absent))
+
+        # 6. Pages decode in their declared charset; their links resolve.
         texts = {}
         for name in pages:
             path = os.path.join(out, name)
@@ -152,7 +270,7 @@ def main(argv):
                     broken.append(link)
             c.check(not broken, "links in %s resolve" % name, ", ".join(broken))
 
-        # 5. Readable text.
+        # 7. Readable text.
         for name, word in READABLE:
             c.check(word in texts.get(name, ""), "%s mentions %r" % (name, word))
     finally:
