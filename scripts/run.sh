@@ -3,7 +3,8 @@
 # runs there until it is closed. Without one, a virtual display shows a page of small print
 # and fine lines, the loupe shows it in its plain and its enlarged view, and both are saved
 # as screenshots. With --docs (display or not) it also crops both around the loupe into
-# docs/, where the README shows them.
+# docs/, where the README shows them, with the pointer drawn in and the plain view's edge
+# outlined, and adds a picture of the options dialog opened from the tray icon's menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 docs=""
@@ -88,14 +89,20 @@ cp "$program" build/win64/src/kel.chm "$work/" 2>/dev/null || cp "$program" "$wo
 printf '%s\r\n' "Language_id: 0" "Length: 300" "Width: 300" "Loupe_Form: 1" \
   "Loupe_Zoom: 3.000000" "AutoStart: 0" "HideKey: 72" "ShowKey: 77" "Opacity: 255" \
   "AntiAlias: 1" >"$work/kel.ini"
+# A screenshot leaves the pointer out: for the pictures in docs/, keep it and where it stands.
+save_pointer() {
+  [ -z "$docs" ] || python3 scripts/lib/pointer_image.py "$work/$1-pointer.png" >"$work/$1-pointer.at"
+}
 xdotool mousemove 512 384
 (cd "$work" && wine Oculane.exe </dev/null >/dev/null 2>&1 &)
 wait_for sh -c "xwininfo -root -tree | grep -q '\"oculane.exe\".*300x300'"
 sleep 1
 import -window root "$out/plain-view.png"
+save_pointer plain-view
 xdotool mousedown 1
 sleep 1
 import -window root "$out/enlarged-view.png"
+save_pointer enlarged-view
 xdotool mouseup 1
 echo "Plain view:    $out/plain-view.png"
 echo "Enlarged view: $out/enlarged-view.png"
@@ -107,8 +114,43 @@ if [ -n "$docs" ]; then
   margin=20
   mkdir -p docs
   crop=$((width + 2 * margin))x$((height + 2 * margin))+$((left - margin))+$((top - margin))
+  # The plain view shows the page unchanged and has no edge of its own: a ring just outside
+  # the round loupe shows where it stands.
+  ring="ellipse $((left + width / 2 - 1)).5,$((top + height / 2 - 1)).5 $((width / 2 + 1)),$((height / 2 + 1)) 0,360"
   for view in plain-view enlarged-view; do
-    convert "$out/$view.png" -crop "$crop" +repage -strip "docs/$view.png"
+    outline=()
+    [ "$view" = enlarged-view ] || outline=(-fill none -stroke '#e8590c' -strokewidth 2 -draw "$ring")
+    read -r pointer_x pointer_y <"$work/$view-pointer.at"
+    convert "$out/$view.png" "${outline[@]}" \
+      "$work/$view-pointer.png" -geometry "+$pointer_x+$pointer_y" -composite \
+      -crop "$crop" +repage -strip "docs/$view.png"
     echo "Cropped:       docs/$view.png"
   done
+
+  # The options dialog, opened as a user opens it: a right-button press on the tray icon,
+  # which stands at the left of the bottom strip of Wine's tray window, then a click on
+  # Options, the menu's second row of 40 pixels.
+  tray=$(xwininfo -root -children | sed -n 's/.*"Wine System Tray".* \([0-9]*x[0-9]*+[0-9-]*+[0-9-]*\).*/\1/p' | head -1)
+  [ -n "$tray" ] || { echo "No notification area on the display" >&2; exit 1; }
+  IFS='x+' read -r _ tray_height tray_left tray_top <<<"$tray"
+  frame=0
+  [ "$tray_height" -le 24 ] || frame=3
+  xdotool mousemove $((tray_left + frame + 10)) $((tray_top + tray_height - frame - 10))
+  xdotool mousedown 3
+  # The menu: a window of the program about 220 pixels high, beside the 300 x 300 loupe.
+  menu_at() {
+    xwininfo -root -children | grep '"oculane.exe"' |
+      sed -n 's/.* \([0-9]*x2[0-9][0-9]+[0-9-]*+[0-9-]*\) .*/\1/p' | head -1 | grep .
+  }
+  wait_for menu_at
+  xdotool mouseup 3
+  IFS='x+' read -r menu_width _ menu_left menu_top <<<"$(menu_at)"
+  xdotool mousemove $((menu_left + menu_width / 2)) $((menu_top + 3 + 40 + 20)) click 1
+  wait_for sh -c "xwininfo -root -children | grep -q '\"Options\": (\"oculane.exe\"'"
+  dialog=$(xwininfo -root -children | sed -n 's/.*"Options": ("oculane.exe".* \([0-9]*x[0-9]*+[0-9-]*+[0-9-]*\).*/\1/p' | head -1)
+  xdotool mousemove 1000 740 # the pointer away from the dialog
+  sleep 1
+  import -window root "$out/options.png"
+  convert "$out/options.png" -crop "$dialog" +repage -strip docs/options.png
+  echo "Options:       docs/options.png"
 fi
