@@ -480,6 +480,7 @@ void DlgLoupe::OnEndSession(bool ending) {
     if (!ending) {
         return;
     }
+    SessionEnding = true;
     RemoveTrayIcon(Hwnd(), TRAY_ICON_ID);
     ZoomChanged = false;
     EndNestedRuns(Hwnd());
@@ -623,8 +624,14 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
                          LoupeBlend);
 }
 
+// The click that opens the menu also activates the notification area, and on some systems
+// that focus change reaches the program only after the menu has opened, which then closes
+// at once. A menu that closed before any input came opens once more, unless the program is
+// ending.
 void DlgLoupe::ShowTrayMenu() {
-    TrackLoupeMenu(Hwnd());
+    if (TrackLoupeMenu(Hwnd()) && !SessionEnding) {
+        TrackLoupeMenu(Hwnd());
+    }
 }
 
 void DlgLoupe::OnMenuOptions() {
