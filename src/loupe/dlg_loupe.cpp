@@ -619,8 +619,8 @@ void DlgLoupe::PaintPlainView() {
 }
 
 void DlgLoupe::PaintEnlargedView(HDC paintDc) {
-    Canvas.PaintEnlarged(paintDc, Geometry, Settings.Loupe_Form, SmoothProc, ZoomLabelText,
-                         LoupeBlend);
+    Canvas.PaintEnlarged(paintDc, Geometry, Settings.Loupe_Form, SmoothProc, Settings.Invert != 0,
+                         ZoomLabelText, LoupeBlend);
 }
 
 void DlgLoupe::ShowTrayMenu() {
