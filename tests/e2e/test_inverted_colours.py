@@ -5,7 +5,7 @@ them on and off on the focused loupe and keeping them in the settings file."""
 
 import harness
 import views
-from harness import compare, poll
+from harness import poll
 from test_rendering import (CENTRE, RECTANGLE, SIZE, SOURCE_RECT, SOURCE_SIZE, beneath,
                             check_rectangle_label, check_view)
 from views import LABEL_ZONE, WIDEST_CELL_OVERHANG, in_rect, with_text_cell
@@ -30,16 +30,17 @@ def plain_view(s, loupe):
 
 
 def test_inverted_enlarged_view_for_each_smoothing_and_blended(s):
-    # (AntiAlias, Opacity). The inversion comes after the smoothing, so the 5 x 5 box's
-    # uniform areas come out one higher than their inversion; before the frames and the
-    # label, which stay black and white; and before the blend, which at 128 mixes the
-    # inverted picture with the screen beneath.
-    cases = [(0, 255), (1, 255), (2, 255), (2, 128)]
+    # (AntiAlias, Opacity, Invert as the file has it). The inversion comes after the
+    # smoothing, so the 5 x 5 box's uniform areas come out one higher than their inversion;
+    # before the frames and the label, which stay black and white; and before the blend,
+    # which at 128 mixes the inverted picture with the screen beneath. A hand-edited value
+    # other than 1 turns the inversion on as well.
+    cases = [(0, 255, 1), (1, 255, 1), (2, 255, 1), (2, 128, 1), (1, 255, 7)]
 
     def case(c):
-        anti_alias, opacity = c
+        anti_alias, opacity, invert = c
         proc, loupe = s.start_loupe(
-            settings=dict(RECTANGLE, AntiAlias=anti_alias, Opacity=opacity, Invert=1),
+            settings=dict(RECTANGLE, AntiAlias=anti_alias, Opacity=opacity, Invert=invert),
             at=CENTRE, size=SIZE)
         under = beneath(s, loupe)
         composed = views.enlarged_rectangle(under, SOURCE_SIZE, anti_alias, inverted=True)
@@ -65,7 +66,7 @@ def test_inverted_enlarged_view_for_each_smoothing_and_blended(s):
         assert proc.wait_exit(10) == 0
         s.wait_no_tray_icon()
 
-    s.cases(cases, case, name=lambda c: f"AntiAlias {c[0]}, Opacity {c[1]}")
+    s.cases(cases, case, name=lambda c: f"AntiAlias {c[0]}, Opacity {c[1]}, Invert {c[2]}")
 
 
 def ten_lines(**values):
