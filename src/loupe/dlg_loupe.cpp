@@ -433,9 +433,15 @@ void DlgLoupe::ZoomBy(int notches) {
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-// Ctrl + I: inverted colours of the enlarged view, kept across starts.
+// Ctrl + I: inverted colours of the enlarged view, kept across starts. Saved at once: the
+// key has no dialog to confirm it, and the program saves nothing at its end.
 void DlgLoupe::ToggleInvert() {
-    // TODO
+    if (!::IsWindowVisible(Hwnd())) {
+        return;
+    }
+    Settings.Invert = Settings.Invert ? 0 : 1; // a hand-edited value other than 0 counts as on
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    SaveSettings(); // reports a failure itself; the view stays as toggled for this run
 }
 
 // Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names.
@@ -620,8 +626,8 @@ void DlgLoupe::PaintPlainView() {
 }
 
 void DlgLoupe::PaintEnlargedView(HDC paintDc) {
-    Canvas.PaintEnlarged(paintDc, Geometry, Settings.Loupe_Form, SmoothProc, ZoomLabelText,
-                         LoupeBlend);
+    Canvas.PaintEnlarged(paintDc, Geometry, Settings.Loupe_Form, SmoothProc, Settings.Invert != 0,
+                         ZoomLabelText, LoupeBlend);
 }
 
 // The click that opens the menu also activates the notification area, and on some systems
