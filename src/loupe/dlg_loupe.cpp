@@ -167,7 +167,7 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         result = 0;
         return true;
     case WM_KEYDOWN:
-        OnKeyDown(static_cast<UINT>(wParam));
+        OnKeyDown(static_cast<UINT>(wParam), lParam);
         return false;
     case WM_GETDLGCODE:
         result = OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
@@ -315,10 +315,12 @@ HCURSOR DlgLoupe::CursorOfView() const {
     return Enlarging ? PressCursor : IdleCursor;
 }
 
-void DlgLoupe::OnKeyDown(UINT key) {
+void DlgLoupe::OnKeyDown(UINT key, LPARAM flags) {
     const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
-    const KeyDecision decision = DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey,
-                                               Settings.HideKey, ShowPending == 1, modifiers);
+    const bool repeat = (flags & (LPARAM{1} << 30)) != 0; // the key was already down
+    const KeyDecision decision =
+        DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey, Settings.HideKey,
+                      ShowPending == 1, modifiers, repeat);
     switch (decision.Action) {
     case KeyAction::Show:
         ShowLoupe();

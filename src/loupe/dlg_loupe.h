@@ -36,7 +36,7 @@ private:
     void OnLButtonUp();
     void OnCaptureChanged(HWND newOwner);
     BOOL OnSetCursor(HWND window, UINT hitTest);
-    void OnKeyDown(UINT key);
+    void OnKeyDown(UINT key, LPARAM flags);
     LRESULT OnGetDlgCode(const MSG* message) const;
     void OnMouseWheel(int delta, int keys);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
