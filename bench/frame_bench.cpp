@@ -76,6 +76,7 @@ void DrawPicture(HDC dc, int side) {
 struct Row {
     Case With;
     double Unit, Stretch, Smooth, SmoothSse2, Copy, Frames, Blend, Blend254, Total;
+    double Invert, TotalInverted; // inverted colours: the stage, and one whole paint
 };
 
 Row Measure(const Case& c, HDC screen, double minSeconds) {
@@ -106,6 +107,7 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
     const int side = c.Side;
 
     Samples unit, stretch, smoothed, smoothedSse2, copy, frames, blended, blended254, total;
+    Samples inverted, totalInverted;
     auto capturePicture = [&] {
         ::BitBlt(capture, 0, 0, side, side, picture.Get(), 0, 0, SRCCOPY);
     };
@@ -118,14 +120,19 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
         stretch.Time([&] { canvas.StretchSource(g); });
         smoothedSse2.Time([&] { canvas.Smooth(g, smoothSse2); });
         smoothed.Time([&] { canvas.Smooth(g, smooth); });
-        copy.Time([&] { canvas.CopySmoothed(g); });
+        inverted.Time([&] { canvas.InvertSmoothed(g); });
+        copy.Time([&] { canvas.CopyBack(g, false); });
         frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label); });
         blended.Time([&] { canvas.Blend(window.Get(), g, blend); });
         blended254.Time([&] { canvas.Blend(window.Get(), g, blend254); });
 
         capturePicture();
         ::GdiFlush();
-        total.Time([&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, label, blend); });
+        total.Time([&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, false, label, blend); });
+        capturePicture();
+        ::GdiFlush();
+        totalInverted.Time(
+            [&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, true, label, blend); });
     }
     return {c,
             unit.Median(),
@@ -136,7 +143,16 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
             frames.Median(),
             blended.Median(),
             blended254.Median(),
-            total.Median()};
+            total.Median(),
+            inverted.Median(),
+            totalInverted.Median()};
+}
+
+// Microseconds, and in brackets multiples of the unit.
+std::string Cell(double us, double unit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f (%.1f)", us, us / unit);
+    return text;
 }
 
 } // namespace
@@ -163,17 +179,23 @@ int main(int argc, char** argv) {
         "| frames and label | blend | (at 254) | total | sum |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {
-        auto cell = [&r](double us) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.0f (%.1f)", us, us / r.Unit);
-            return std::string(text);
-        };
+        auto cell = [&r](double us) { return Cell(us, r.Unit); };
         const double sum = r.Stretch + r.Smooth + r.Copy + r.Frames + r.Blend;
         std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
                     r.With.Side, r.With.Side, r.With.Zoom, r.With.AntiAlias, r.Unit,
                     cell(r.Stretch).c_str(), cell(r.Smooth).c_str(), cell(r.SmoothSse2).c_str(),
                     cell(r.Copy).c_str(), cell(r.Frames).c_str(), cell(r.Blend).c_str(),
                     cell(r.Blend254).c_str(), cell(r.Total).c_str(), cell(sum).c_str());
+    }
+
+    std::printf("\nInverted colours: the stage, and one whole paint with it.\n\n");
+    std::printf("| size | zoom | AntiAlias | BitBlt | inversion | total | total inverted |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        auto cell = [&r](double us) { return Cell(us, r.Unit); };
+        std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s |\n", r.With.Side, r.With.Side,
+                    r.With.Zoom, r.With.AntiAlias, r.Unit, cell(r.Invert).c_str(),
+                    cell(r.Total).c_str(), cell(r.TotalInverted).c_str());
     }
     return 0;
 }

@@ -64,10 +64,8 @@ std::optional<Point> ArrowDirection(int32_t key) {
     }
 }
 
-} // namespace
-
-KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
-                          KeyModifiers modifiers) {
+KeyDecision KeyMeaning(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
+                       KeyModifiers modifiers) {
     if (modifiers.Control) {
         switch (key) {
         case 'C':
@@ -107,6 +105,22 @@ KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool sh
         return Only(KeyAction::Hide);
     }
     return {};
+}
+
+} // namespace
+
+KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
+                          KeyModifiers modifiers, bool repeat) {
+    const KeyDecision d = KeyMeaning(key, showKey, hideKey, showPending, modifiers);
+    switch (d.Action) {
+    case KeyAction::Copy:
+    case KeyAction::Save:
+    case KeyAction::ToggleInvert:
+    case KeyAction::ToggleEnlarged:
+        return repeat ? KeyDecision{} : d;
+    default:
+        return d;
+    }
 }
 
 bool LoupeWantsDialogKey(int32_t key) {

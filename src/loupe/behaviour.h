@@ -43,9 +43,11 @@ struct KeyDecision {
 
 // A key-down reaching the loupe. Ctrl + letter combinations are never hot-key letters; the
 // show key only shows when the hot key asked for it; the loupe's own non-letter keys come
-// before the hide key, which a hand-edited file could set to one of them.
+// before the hide key, which a hand-edited file could set to one of them. A key held down
+// repeats its key-downs (repeat): that moves and zooms on, but switches nothing back and
+// forth and saves nothing twice.
 KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
-                          KeyModifiers modifiers = {});
+                          KeyModifiers modifiers = {}, bool repeat = false);
 
 // Keys that the dialog manager would take for itself (Enter as OK, the arrows to move
 // between controls) but that the loupe handles. Esc is not among them: it ends the program.

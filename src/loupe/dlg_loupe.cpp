@@ -167,7 +167,7 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         result = 0;
         return true;
     case WM_KEYDOWN:
-        OnKeyDown(static_cast<UINT>(wParam));
+        OnKeyDown(static_cast<UINT>(wParam), lParam);
         return false;
     case WM_GETDLGCODE:
         result = OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
@@ -315,10 +315,12 @@ HCURSOR DlgLoupe::CursorOfView() const {
     return Enlarging ? PressCursor : IdleCursor;
 }
 
-void DlgLoupe::OnKeyDown(UINT key) {
+void DlgLoupe::OnKeyDown(UINT key, LPARAM flags) {
     const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
-    const KeyDecision decision = DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey,
-                                               Settings.HideKey, ShowPending == 1, modifiers);
+    const bool repeat = (flags & (LPARAM{1} << 30)) != 0; // the key was already down
+    const KeyDecision decision =
+        DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey, Settings.HideKey,
+                      ShowPending == 1, modifiers, repeat);
     switch (decision.Action) {
     case KeyAction::Show:
         ShowLoupe();
@@ -433,9 +435,15 @@ void DlgLoupe::ZoomBy(int notches) {
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-// Ctrl + I: inverted colours of the enlarged view, kept across starts.
+// Ctrl + I: inverted colours of the enlarged view, kept across starts. Saved at once: the
+// key has no dialog to confirm it, and the program saves nothing at its end.
 void DlgLoupe::ToggleInvert() {
-    // TODO
+    if (!::IsWindowVisible(Hwnd())) {
+        return;
+    }
+    Settings.Invert = Settings.Invert ? 0 : 1; // a hand-edited value other than 0 counts as on
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    SaveSettings(); // reports a failure itself; the view stays as toggled for this run
 }
 
 // Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names.
@@ -480,6 +488,7 @@ void DlgLoupe::OnEndSession(bool ending) {
     if (!ending) {
         return;
     }
+    SessionEnding = true;
     RemoveTrayIcon(Hwnd(), TRAY_ICON_ID);
     ZoomChanged = false;
     EndNestedRuns(Hwnd());
@@ -619,12 +628,18 @@ void DlgLoupe::PaintPlainView() {
 }
 
 void DlgLoupe::PaintEnlargedView(HDC paintDc) {
-    Canvas.PaintEnlarged(paintDc, Geometry, Settings.Loupe_Form, SmoothProc, ZoomLabelText,
-                         LoupeBlend);
+    Canvas.PaintEnlarged(paintDc, Geometry, Settings.Loupe_Form, SmoothProc, Settings.Invert != 0,
+                         ZoomLabelText, LoupeBlend);
 }
 
+// The click that opens the menu also activates the notification area, and on some systems
+// that focus change reaches the program only after the menu has opened, which then closes
+// at once. A menu that closed before any input came opens once more, unless the program is
+// ending.
 void DlgLoupe::ShowTrayMenu() {
-    TrackLoupeMenu(Hwnd());
+    if (TrackLoupeMenu(Hwnd()) && !SessionEnding) {
+        TrackLoupeMenu(Hwnd());
+    }
 }
 
 void DlgLoupe::OnMenuOptions() {

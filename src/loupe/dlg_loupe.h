@@ -36,7 +36,7 @@ private:
     void OnLButtonUp();
     void OnCaptureChanged(HWND newOwner);
     BOOL OnSetCursor(HWND window, UINT hitTest);
-    void OnKeyDown(UINT key);
+    void OnKeyDown(UINT key, LPARAM flags);
     LRESULT OnGetDlgCode(const MSG* message) const;
     void OnMouseWheel(int delta, int keys);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
@@ -87,8 +87,9 @@ private:
     bool KeyEnlarged = false;   // Space or Enter turned the enlarged view on
     bool RepaintHiding = false; // the paint has hidden the window to capture beneath it
     bool CaptureLostInRepaint = false;
-    int WheelRemainder = 0;   // a finer wheel's deltas short of a whole notch
-    bool ZoomChanged = false; // the wheel or a key changed the zoom in this enlarged view
+    int WheelRemainder = 0;     // a finer wheel's deltas short of a whole notch
+    bool SessionEnding = false; // the session ends: menus and dialogs close for good
+    bool ZoomChanged = false;   // the wheel or a key changed the zoom in this enlarged view
     std::u16string ZoomLabelText;
 
     fw::WindowDc ReferenceDC; // the model for the capture surface

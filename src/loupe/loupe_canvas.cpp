@@ -4,6 +4,7 @@
 #include "framework/geometry.h"
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
+#include "loupe/colour_inversion.h"
 
 #include <utility>
 
@@ -120,14 +121,18 @@ void LoupeCanvas::DrawFrames(int32_t loupeForm, const Rect& outer, const Rect& i
     }
 }
 
-// The centre stretched over the whole loupe, smoothed, framed, labelled and blended.
+// The centre stretched over the whole loupe, smoothed, inverted when asked, framed,
+// labelled and blended.
 void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
-                                smoothing::SmoothRoutine smooth, const std::u16string& label,
-                                const BLENDFUNCTION& blend) {
+                                smoothing::SmoothRoutine smooth, bool inverted,
+                                const std::u16string& label, const BLENDFUNCTION& blend) {
     if (HasPixelBuffers()) {
         StretchSource(g);
         Smooth(g, smooth);
-        CopySmoothed(g);
+        if (inverted) {
+            InvertSmoothed(g);
+        }
+        CopyBack(g, inverted);
     }
     DrawEnlargedFrames(g, loupeForm, label);
     Blend(paintDc, g, blend);
@@ -144,8 +149,13 @@ void LoupeCanvas::Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth
     smooth(StretchBits, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
 }
 
-void LoupeCanvas::CopySmoothed(const LoupeGeometry& g) {
-    ::BitBlt(CaptureSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, SmoothSurface.Get(), 0, 0, SRCCOPY);
+void LoupeCanvas::InvertSmoothed(const LoupeGeometry& g) {
+    InvertColours(SmoothBits, StretchBits, g.LoupeCx, g.LoupeCy);
+}
+
+void LoupeCanvas::CopyBack(const LoupeGeometry& g, bool inverted) {
+    const HDC finished = inverted ? StretchSurface.Get() : SmoothSurface.Get();
+    ::BitBlt(CaptureSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, finished, 0, 0, SRCCOPY);
 }
 
 void LoupeCanvas::DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm,

@@ -39,17 +39,23 @@ public:
     void DrawPlainMark(const LoupeGeometry& g, int32_t loupeForm);
 
     // The enlarged view: every step below in order, into the capture surface, then blended
-    // onto paintDc.
+    // onto paintDc. Inverted, its colours are inverted after the smoothing, under the frames
+    // and the label.
     void PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
-                       smoothing::SmoothRoutine smooth, const std::u16string& label,
+                       smoothing::SmoothRoutine smooth, bool inverted, const std::u16string& label,
                        const BLENDFUNCTION& blend);
 
-    // The steps of the enlarged view one by one, for the benchmark. The first three run only
+    // The steps of the enlarged view one by one, for the benchmark. The first four run only
     // when the pixel buffers exist.
     bool HasPixelBuffers() const { return StretchBits && SmoothBits; }
     void StretchSource(const LoupeGeometry& g);
     void Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth);
-    void CopySmoothed(const LoupeGeometry& g);
+    // The smoothed picture with inverted colours, into the stretch buffer, which the
+    // smoothing has done with. Not in place: the smoothed buffer keeps the border the box
+    // filters never write, which would flip from paint to paint.
+    void InvertSmoothed(const LoupeGeometry& g);
+    // The finished picture into the capture surface: the smoothed one, or its inversion.
+    void CopyBack(const LoupeGeometry& g, bool inverted);
     void DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm, const std::u16string& label);
     void Blend(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend);
 

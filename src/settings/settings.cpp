@@ -27,6 +27,7 @@ constexpr Field Fields[] = {
     {"ShowKey", &SettingsRecord::ShowKey, nullptr},
     {"Opacity", &SettingsRecord::Opacity, nullptr},
     {"AntiAlias", &SettingsRecord::AntiAlias, nullptr},
+    {"Invert", &SettingsRecord::Invert, nullptr}, // after the ten the file began with
 };
 
 bool IsSpace(int c) {

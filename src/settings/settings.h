@@ -18,6 +18,7 @@ struct SettingsRecord {
     int16_t ShowKey = 77; // M
     int16_t Opacity = 255;
     int16_t AntiAlias = 2; // 0 none, 1 3 x 3, 2 5 x 5
+    int16_t Invert = 0;    // inverted colours of the enlarged view: any value but 0 is on
 };
 
 extern SettingsRecord Settings;
@@ -50,12 +51,14 @@ private:
     std::FILE* File;
 };
 
-// The ten lines of the settings file, CR LF after each.
+// The eleven lines of the settings file, CR LF after each. Invert came last, after the
+// first ten, so a copy of the program that knows only those still reads the file.
 std::string FormatSettings(const SettingsRecord& record);
 
-// Reads up to ten "word number" pairs into the fields by position; the words are never
+// Reads up to eleven "word number" pairs into the fields by position; the words are never
 // compared with the keys. A number that does not parse leaves its field and the text as
-// they are, so the next field starts reading there.
+// they are, so the next field starts reading there. A file of ten lines, as written before
+// Invert, leaves Invert as it was.
 void ParseSettings(SettingsRecord& record, CharSource& text);
 
 // The only checks the reader makes: the language and the zoom.

@@ -22,3 +22,9 @@ Line SeparatorLine(const Rect& item) {
     const int32_t middle = item.Top + (item.Bottom - item.Top) / 2;
     return {{item.Left + 50, middle}, {item.Right - 10, middle}};
 }
+
+bool ClosedBeforeAnyInput(uint32_t openedAt, uint32_t lastInputAt) {
+    // The difference as a signed count, so that a wrap of the tick count between the two
+    // still compares right.
+    return static_cast<int32_t>(lastInputAt - openedAt) <= 0;
+}

@@ -32,3 +32,8 @@ struct Line {
 Line SeparatorLine(const Rect& item);
 
 constexpr int32_t MenuIconSize = 24;
+
+// Whether a menu that has closed did so before any input since it opened (tick counts in
+// milliseconds, as GetTickCount and GetLastInputInfo give them, wrapping after 49 days).
+// Nobody chose or dismissed such a menu: something else closed it.
+bool ClosedBeforeAnyInput(uint32_t openedAt, uint32_t lastInputAt);

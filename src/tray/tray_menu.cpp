@@ -124,7 +124,7 @@ void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
     }
 }
 
-void TrackLoupeMenu(HWND owner) {
+bool TrackLoupeMenu(HWND owner) {
     // Each menu loads its own copies at the size it draws them: a shared icon could be the
     // larger copy the window icon already loaded.
     auto icon = [](int id) {
@@ -145,6 +145,7 @@ void TrackLoupeMenu(HWND owner) {
     POINT cursor{};
     ::GetCursorPos(&cursor);
     ::SetForegroundWindow(owner);
+    const uint32_t opened = ::GetTickCount();
     fw::TrackOwnerDrawMenu(menu, menu.Handle(),
                            TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
                            cursor, owner);
@@ -152,4 +153,6 @@ void TrackLoupeMenu(HWND owner) {
     // otherwise a click elsewhere may leave it open, or the next one may not open.
     ::PostMessageW(owner, WM_NULL, 0, 0);
     menu.ReleaseItems();
+    LASTINPUTINFO input{sizeof input, 0};
+    return ::GetLastInputInfo(&input) && ClosedBeforeAnyInput(opened, input.dwTime);
 }

@@ -61,10 +61,12 @@ SCREEN_SIZE = (1024, 768)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 
-# The settings file's keys in file order, with the program's defaults.
+# The settings file's keys in file order, with the program's defaults. Invert, the last,
+# came after the other ten: files written before it end with AntiAlias.
 SETTINGS_DEFAULTS = {
     "Language_id": 0, "Length": 200, "Width": 200, "Loupe_Form": 1, "Loupe_Zoom": 2.0,
     "AutoStart": 1, "HideKey": 72, "ShowKey": 77, "Opacity": 255, "AntiAlias": 2,
+    "Invert": 0,
 }
 
 
@@ -1079,6 +1081,8 @@ class Session:
 
     def start(self, *args, env=None):
         """Starts our copy of Oculane.exe with the given arguments."""
+        if os.environ.get("OCULANE_E2E_WINEDEBUG"):
+            env = dict(env or {}, WINEDEBUG=os.environ["OCULANE_E2E_WINEDEBUG"])
         return self.start_program(windows_path(self.exe), *args, env=env)
 
     def start_program(self, *args, env=None):

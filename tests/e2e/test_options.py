@@ -31,7 +31,7 @@ HELP_VIEWER = "Oculane Help"  # the viewer's caption: the title compiled into ou
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
                 "Loupe_Zoom: 2.000000\r\nAutoStart: 1\r\nHideKey: 72\r\nShowKey: 77\r\n"
-                "Opacity: 254\r\nAntiAlias: 2\r\n").encode()
+                "Opacity: 254\r\nAntiAlias: 2\r\nInvert: 0\r\n").encode()
 
 
 def open_options(s, caption="Options"):
@@ -194,7 +194,7 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     settings = poll(s.read_settings, 10, "the settings file")
     assert settings == {"Language_id": "0", "Length": "500", "Width": "200", "Loupe_Form": "2",
                         "Loupe_Zoom": "2.100000", "AutoStart": "0", "HideKey": "81", "ShowKey": "77",
-                        "Opacity": "127", "AntiAlias": "0"}, settings
+                        "Opacity": "127", "AntiAlias": "0", "Invert": "0"}, settings
     assert autostart_values(s) == (None, None), autostart_values(s)
 
     # The loupe takes the new size at its next show.
@@ -307,7 +307,8 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
 
 
 def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
-    ui.start_hidden(s, settings={"HideKey": 113})   # F2, set in the file by hand
+    # F2, set in the file by hand, and inverted colours, which the dialog does not show.
+    ui.start_hidden(s, settings={"HideKey": 113, "Invert": 1})
     old = s.settings_path.read_bytes()
     dialog = open_options(s)
 
@@ -323,7 +324,8 @@ def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
     edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace", "comma"], typed, "the comma typed")
     confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
-    assert (settings["HideKey"], settings["ShowKey"]) == ("113", "188"), settings
+    assert (settings["HideKey"], settings["ShowKey"], settings["Invert"]) == ("113", "188", "1"), \
+        settings
 
 
 @contextlib.contextmanager

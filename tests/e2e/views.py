@@ -80,10 +80,22 @@ def smooth(img, anti_alias):
     return out
 
 
-def enlarged_rectangle(beneath, source_size, anti_alias):
+INVERSE = bytes(255 - v for v in range(256))
+
+
+def invert(img):
+    """Inverted colours: each channel of every pixel becomes 255 minus its value."""
+    return Image(img.width, img.height, img.data.translate(INVERSE))
+
+
+def enlarged_rectangle(beneath, source_size, anti_alias, inverted=False):
     """The enlarged view of a rectangular loupe at opacity 255, without its label:
-    stretched, smoothed, a black line on the window's edge and a white one inside it."""
+    stretched, smoothed, with inverted colours when asked (after the smoothing: the 5 x 5
+    box turns a uniform area one lower, so its inversion comes out one higher), then a black
+    line on the window's edge and a white one inside it, which are never inverted."""
     img = smooth(stretch(beneath, source_size), anti_alias)
+    if inverted:
+        img = invert(img)
     w, h = img.width, img.height
     frame(img, (0, 0, w, h), BLACK)
     frame(img, (1, 1, w - 1, h - 1), WHITE)

@@ -139,6 +139,28 @@ TEST(KeyDown, EachKeyAndCombination) {
     }
 }
 
+TEST(KeyDown, AHeldKeyMovesAndZoomsOnButSwitchesNothingBack) {
+    constexpr KeyModifiers plain{}, ctrl{true, false};
+    struct Case {
+        int32_t Key;
+        KeyModifiers Modifiers;
+        KeyAction Repeated;
+    };
+    const Case cases[] = {
+        {0x20, plain, KeyAction::None},   {0x0D, plain, KeyAction::None},
+        {'I', ctrl, KeyAction::None},     {'S', ctrl, KeyAction::None},
+        {'C', ctrl, KeyAction::None},     {0x27, plain, KeyAction::Move},
+        {0x6B, plain, KeyAction::ZoomIn}, {0xBD, plain, KeyAction::ZoomOut},
+        {'H', plain, KeyAction::Hide},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecideKeyDown(c.Key, 'M', 'H', false, c.Modifiers, true).Action, c.Repeated)
+            << c.Key;
+        EXPECT_NE(DecideKeyDown(c.Key, 'M', 'H', false, c.Modifiers, false).Action, KeyAction::None)
+            << c.Key;
+    }
+}
+
 TEST(KeyDown, TheDialogManagerLeavesEnterAndTheArrowsToTheLoupe) {
     for (const int32_t key : {0x0D, 0x25, 0x26, 0x27, 0x28}) {
         EXPECT_TRUE(LoupeWantsDialogKey(key)) << key;

@@ -34,3 +34,22 @@ TEST(MenuLayout, SeparatorLineAtMidHeight) {
     EXPECT_EQ(line.To, (Point{190, 108}));
     EXPECT_EQ(SeparatorLine({0, 100, 200, 117}).From.Y, 108); // integer division
 }
+
+TEST(MenuClose, OnlyAMenuThatNoInputReachedCountsAsClosedByOthers) {
+    struct Case {
+        uint32_t OpenedAt, LastInputAt;
+        bool Untouched;
+    };
+    const Case cases[] = {
+        {1000, 990, true},       // the press that opened it came before
+        {1000, 1000, true},      // in the same millisecond
+        {1000, 1001, false},     // a click, a key or a move since
+        {5, 0xFFFFFFF0u, true},  // the tick count wrapped after the press
+        {0xFFFFFFF0u, 5, false}, // and after the opening
+        {0xFFFFFFF0u, 0xFFFFFFFFu, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClosedBeforeAnyInput(c.OpenedAt, c.LastInputAt), c.Untouched)
+            << c.OpenedAt << " " << c.LastInputAt;
+    }
+}

@@ -16,8 +16,11 @@ SettingsRecord Read(const std::string& text) {
     return record;
 }
 
+// Every field through the text the writer makes, and the two it could hide on its own: the
+// zoom's digits beyond the sixth decimal, and a field the writer's table might miss.
 bool operator==(const SettingsRecord& a, const SettingsRecord& b) {
-    return FormatSettings(a) == FormatSettings(b) && a.Loupe_Zoom == b.Loupe_Zoom;
+    return FormatSettings(a) == FormatSettings(b) && a.Loupe_Zoom == b.Loupe_Zoom &&
+           a.Invert == b.Invert;
 }
 
 SettingsRecord With(void (*change)(SettingsRecord&)) {
@@ -35,12 +38,92 @@ const std::string DefaultFile = "Language_id: 0\r\n"
                                 "HideKey: 72\r\n"
                                 "ShowKey: 77\r\n"
                                 "Opacity: 255\r\n"
-                                "AntiAlias: 2\r\n";
+                                "AntiAlias: 2\r\n"
+                                "Invert: 0\r\n";
+
+// The file as written before Invert: ten lines, ending with AntiAlias.
+std::string FirstTenLines(const std::string& file) {
+    const size_t end = file.find("Invert:");
+    return file.substr(0, end);
+}
 
 } // namespace
 
-TEST(SettingsFile, DefaultsAreWrittenAsTenCrLfLines) {
+TEST(SettingsFile, DefaultsAreWrittenAsElevenCrLfLines) {
     EXPECT_EQ(FormatSettings(SettingsRecord{}), DefaultFile);
+}
+
+// Invert is the eleventh line, after the ten the file has always had. A file without it
+// reads as it always did, Invert off; a file with it reads its first ten lines the same
+// way, so each version of the program reads the other's file.
+TEST(SettingsFile, InvertIsAnEleventhLineThatTenLineFilesDoWithout) {
+    SettingsRecord changed;
+    changed.Language_id = 1;
+    changed.Length = 320;
+    changed.Loupe_Zoom = 3.5f;
+    changed.Opacity = 127;
+    changed.AntiAlias = 0;
+    struct Case {
+        const char* Name;
+        std::string Text;
+        int16_t Invert;        // read from the whole text
+        SettingsRecord Others; // every other field
+    };
+    const std::string changedFile = FormatSettings(changed);
+    const Case cases[] = {
+        {"ten lines: the defaults", FirstTenLines(DefaultFile), 0, {}},
+        {"ten lines: other values", FirstTenLines(changedFile), 0, changed},
+        {"eleven lines, off", changedFile, 0, changed},
+        {"eleven lines, on", FirstTenLines(changedFile) + "Invert: 1\r\n", 1, changed},
+        {"eleven lines, on, without the last line end",
+         FirstTenLines(DefaultFile) + "Invert: 1",
+         1,
+         {}},
+        {"eleven lines, on, with line feeds only",
+         "Language_id: 1\nLength: 320\nWidth: 200\nLoupe_Form: 1\nLoupe_Zoom: 3.5\n"
+         "AutoStart: 1\nHideKey: 72\nShowKey: 77\nOpacity: 127\nAntiAlias: 0\nInvert: 1\n",
+         1, changed},
+        // Hand-edited: any value but 0 turns the inversion on, kept as written; the low
+        // 16 bits of a longer number, as for every other field.
+        {"a hand-edited 2", FirstTenLines(DefaultFile) + "Invert: 2\r\n", 2, {}},
+        {"a hand-edited -1", FirstTenLines(DefaultFile) + "Invert: -1\r\n", -1, {}},
+        {"a hand-edited 65536, whose low 16 bits are 0",
+         FirstTenLines(DefaultFile) + "Invert: 65536\r\n",
+         0,
+         {}},
+        {"a word for a value", FirstTenLines(DefaultFile) + "Invert: yes\r\n", 0, {}},
+        {"a key without a value", FirstTenLines(DefaultFile) + "Invert:", 0, {}},
+        // What follows the eleventh pair is not read, as what followed the tenth never was.
+        {"a twelfth line", FirstTenLines(DefaultFile) + "Invert: 1\r\nExtra: 5\r\n", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SettingsRecord expected = c.Others;
+        expected.Invert = c.Invert;
+        const SettingsRecord read = Read(c.Text);
+        EXPECT_TRUE(read == expected) << c.Name << "\n" << FormatSettings(read);
+
+        // A copy of the program from before Invert read ten pairs: the same first ten
+        // fields from any of these texts.
+        SettingsRecord tenOnly = Read(FirstTenLines(c.Text));
+        tenOnly.Invert = read.Invert;
+        EXPECT_TRUE(tenOnly == read) << c.Name;
+    }
+}
+
+TEST(SettingsFile, InvertRoundTripsAndIsTheLastLine) {
+    for (int16_t invert : {0, 1, 2, -1, 32767, -32768}) {
+        SettingsRecord r;
+        r.AntiAlias = 1;
+        r.Invert = invert;
+        const std::string text = FormatSettings(r);
+        const std::string last = "Invert: " + std::to_string(invert) + "\r\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << invert;
+        SettingsRecord off = r;
+        off.Invert = 0;
+        EXPECT_EQ(FirstTenLines(text), FirstTenLines(FormatSettings(off))) << invert;
+        EXPECT_TRUE(Read(text) == r) << invert;
+    }
 }
 
 TEST(SettingsFile, SavedRecordReadsBackTheSame) {
@@ -55,6 +138,7 @@ TEST(SettingsFile, SavedRecordReadsBackTheSame) {
     r.ShowKey = 0;
     r.Opacity = 127;
     r.AntiAlias = 7;
+    r.Invert = 1;
     const std::string text = FormatSettings(r);
     EXPECT_NE(text.find("Loupe_Zoom: 2.300000\r\n"), std::string::npos);
     EXPECT_NE(text.find("Length: -25536\r\n"), std::string::npos);
