@@ -25,6 +25,7 @@ add_executable(oculane WIN32
   framework/dialog.cpp
   framework/message_filter.cpp
   framework/owner_draw.cpp
+  framework/whole_file.cpp
   loupe/dlg_loupe.cpp
   loupe/hide_switch.cpp
   loupe/hotkey_hook.cpp
