@@ -8,6 +8,7 @@
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
 #include "loupe/hotkey_hook.h"
+#include "loupe/picture_save.h"
 #include "loupe/screen_copy.h"
 #include "loupe/session_end.h"
 #include "res/resource.h"
@@ -438,9 +439,27 @@ void DlgLoupe::ToggleInvert() {
     // TODO
 }
 
-// Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names.
+// Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names. The picture is
+// taken at once, before the dialog covers any of it.
 void DlgLoupe::SaveView() {
-    // TODO
+    // Disabled, the loupe owns a modal window already, this dialog perhaps: a hot key's
+    // posted key-down may still arrive.
+    if (!::IsWindowVisible(Hwnd()) || !::IsWindowEnabled(Hwnd())) {
+        return;
+    }
+    const std::optional<ScreenPicture> picture = CaptureScreenPicture(ScreenRect(Geometry));
+    if (!picture) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was taken
+        return;
+    }
+    // The dialog takes the mouse: a press on the loupe ends here as its release would, and
+    // the plain view is drawn before the dialog stands over the loupe.
+    if (MouseHeld) {
+        LetGoOfMouse();
+        EndPress();
+        ::UpdateWindow(Hwnd());
+    }
+    SavePictureAs(Hwnd(), *picture);
 }
 
 // What the loupe shows at this moment, cut to its rectangle, onto the clipboard.
