@@ -8,6 +8,7 @@
 #include "framework/wide.h"
 #include "loupe/picture_name.h"
 #include "loupe/png_encoding.h"
+#include "loupe/session_end.h"
 #include "text/string_tables.h"
 
 #include <commdlg.h>
@@ -80,7 +81,9 @@ void SavePictureAs(HWND owner, const ScreenPicture& picture) {
     // The file dialog and the encoder are both COM objects inside.
     const fw::ComApartment com;
     const std::optional<std::wstring> path = AskForPath(owner);
-    if (!path) {
+    // Windows ending the program ends the dialog too, which may then report the suggested
+    // name as chosen.
+    if (!path || NestedRunsEnded()) {
         return;
     }
     const std::optional<std::string> png = com ? EncodePng(picture) : std::nullopt;
