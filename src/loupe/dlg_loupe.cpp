@@ -452,13 +452,14 @@ void DlgLoupe::SaveView() {
         ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was taken
         return;
     }
-    // The dialog takes the mouse: a press on the loupe ends here as its release would, and
-    // the plain view is drawn before the dialog stands over the loupe.
+    // The dialog takes the mouse: a press on the loupe ends here as its release would.
     if (MouseHeld) {
         LetGoOfMouse();
         EndPress();
-        ::UpdateWindow(Hwnd());
     }
+    // A paint still due is done before the dialog opens: one in the dialog's first moments
+    // shows the loupe again and takes the keyboard from the dialog (so under Wine).
+    ::UpdateWindow(Hwnd());
     SavePictureAs(Hwnd(), *picture);
 }
 
