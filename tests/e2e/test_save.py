@@ -61,11 +61,17 @@ def save_dialog(s):
     def name_selected(shot):
         w = ui.current(s, dialog)
         rows = range(w.y + w.height * 3 // 4, w.y + w.height)  # the name and type boxes
-        assert any(shot.pixel(x, y) == selection for y in rows for x in range(w.x, w.x + w.width, 2)), \
+        columns = range(w.x, w.x + w.width, 2)
+        assert any(shot.pixel(x, y) == selection for y in rows for x in columns), \
             "no selected name in the dialog"
     s.wait_screen(name_selected, "the suggested name selected in the name box",
-                  rect=ui.window_rect(ui.current(s, dialog)), label="dialog")
+                  rect=rect_of(s, dialog), label="dialog")
     return dialog
+
+
+def rect_of(s, window):
+    """Where the window stands now, as (x, y, width, height)."""
+    return ui.window_rect(ui.current(s, window))
 
 
 def keys_to(s, window, *keys):
@@ -217,8 +223,8 @@ def test_a_picture_that_cannot_be_written_is_reported_and_leaves_no_file(s):
             with ui.unwritable(folder if what == "folder" else target, how):
                 dialog = save_dialog(s)
                 type_name = "PNG picture" if language == 0 else "Изображение"
-                s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(ui.current(s, dialog)),
-                                                         [type_name], lang=lang),
+                s.wait_screen(lambda shot: ui.shows_text(shot, rect_of(s, dialog), [type_name],
+                                                         lang=lang),
                               f"the file type {type_name!r}", label="dialog")
                 answer_with(s, dialog, target)
                 if what == "file":
@@ -231,14 +237,14 @@ def test_a_picture_that_cannot_be_written_is_reported_and_leaves_no_file(s):
                     keys_to(s, prompt, "y")
                     ui.wait_gone(s, prompt)
                 message = ui.wait_dialog(s, "Oculane")
-                s.wait_screen(lambda shot: ui.shows_text(shot, ui.window_rect(ui.current(s, message)),
-                                                         phrases, lang=lang),
+                s.wait_screen(lambda shot: ui.shows_text(shot, rect_of(s, message), phrases,
+                                                         lang=lang),
                               "the message's text", label="message")
                 keys_to(s, message, "Return")
                 ui.wait_gone(s, message)
                 ui.wait_gone(s, dialog)
                 after = {p.name: p.read_bytes() for p in folder.iterdir()}
-                assert after == before, f"the folder {what} held {list(before)}, now {list(after)}"
+                assert after == before, f"{folder.name} held {list(before)}, now {list(after)}"
             # The loupe follows the pointer, which went to the windows' captions.
             s.desktop.mouse_move(*CENTRE)
             s.wait_loupe(loupe.rect)
