@@ -20,11 +20,16 @@
 
 namespace {
 
+// FOLDERID_Pictures, spelt out: the library of ids would bring thousands more into the
+// program.
+constexpr KNOWNFOLDERID PicturesFolderId = {
+    0x33e28130, 0x4e1e, 0x4676, {0x83, 0x5a, 0x98, 0x39, 0x5c, 0x3b, 0xc3, 0xbb}};
+
 // The user's Pictures folder, or nothing when the system knows none.
 std::wstring PicturesFolder() {
     PWSTR path = nullptr;
     const HRESULT result =
-        ::SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &path);
+        ::SHGetKnownFolderPath(PicturesFolderId, KF_FLAG_DEFAULT, nullptr, &path);
     // Freed whether the call succeeded or not, as the function asks.
     const fw::Owned<PWSTR, fw::FreeCoTaskMemory> owned(path);
     return SUCCEEDED(result) && path ? std::wstring(path) : std::wstring();

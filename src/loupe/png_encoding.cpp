@@ -8,17 +8,27 @@
 
 namespace {
 
+// The ids spelt out here: the library of ids would bring thousands more into the program.
+constexpr CLSID ImagingFactoryClass = {
+    0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
+constexpr IID ImagingFactoryInterface = {
+    0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
+constexpr GUID PngContainer = {
+    0x1b7cfaf4, 0x713f, 0x473c, {0xbb, 0xcd, 0x61, 0x37, 0x42, 0x5f, 0xae, 0xaf}};
+constexpr WICPixelFormatGUID Bgr24 = {
+    0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0c}};
+
 // The imaging component's PNG encoder writes into a stream in memory; the caller decides
 // where the bytes go, so that a file is only ever written whole.
 bool Encode(const ScreenPicture& picture, IStream* stream) {
     fw::ComPtr<IWICImagingFactory> factory;
     // Reached through COM by its class, never loaded by its file name.
-    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IWICImagingFactory, factory.PutVoid()))) {
+    if (FAILED(::CoCreateInstance(ImagingFactoryClass, nullptr, CLSCTX_INPROC_SERVER,
+                                  ImagingFactoryInterface, factory.PutVoid()))) {
         return false;
     }
     fw::ComPtr<IWICBitmapEncoder> encoder;
-    if (FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Put())) ||
+    if (FAILED(factory->CreateEncoder(PngContainer, nullptr, encoder.Put())) ||
         FAILED(encoder->Initialize(stream, WICBitmapEncoderNoCache))) {
         return false;
     }
@@ -32,8 +42,8 @@ bool Encode(const ScreenPicture& picture, IStream* stream) {
     }
     // The encoder may answer with another format it would rather have; the picture's own
     // pixels are written unconverted or not at all.
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    if (FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat24bppBGR) {
+    WICPixelFormatGUID format = Bgr24;
+    if (FAILED(frame->SetPixelFormat(&format)) || format != Bgr24) {
         return false;
     }
     // The picture's rows lie bottom-up: one row at a time, from the top.
