@@ -25,6 +25,38 @@ namespace {
 constexpr KNOWNFOLDERID PicturesFolderId = {
     0x33e28130, 0x4e1e, 0x4676, {0x83, 0x5a, 0x98, 0x39, 0x5c, 0x3b, 0xc3, 0xbb}};
 
+// The file dialogs, from their library in the system folder, loaded at the first save and
+// kept for the run rather than imported: the common controls and the theme library, which it
+// loads as it starts, then come from the system folder as well (the program has limited the
+// DLL search by then), never from a copy left beside the program.
+struct FileDialogs {
+    using SaveFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+    using ExtendedErrorFunction = DWORD(WINAPI*)();
+    SaveFileNameFunction SaveFileName = nullptr;   // GetSaveFileNameW
+    ExtendedErrorFunction ExtendedError = nullptr; // CommDlgExtendedError
+};
+
+const FileDialogs& FileDialogLibrary() {
+    static const FileDialogs functions = [] {
+        FileDialogs found;
+        wchar_t system[MAX_PATH] = {};
+        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) {
+            return found;
+        }
+        const HMODULE library =
+            ::LoadLibraryW((std::wstring(system, length) + L"\\comdlg32.dll").c_str());
+        if (library) {
+            found.SaveFileName = reinterpret_cast<FileDialogs::SaveFileNameFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(library, "GetSaveFileNameW")));
+            found.ExtendedError = reinterpret_cast<FileDialogs::ExtendedErrorFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")));
+        }
+        return found;
+    }();
+    return functions;
+}
+
 // The user's Pictures folder, or nothing when the system knows none.
 std::wstring PicturesFolder() {
     PWSTR path = nullptr;
@@ -45,6 +77,11 @@ std::wstring NameForNow() {
 
 // The path the user chose, or nothing when the dialog was cancelled or could not open.
 std::optional<std::wstring> AskForPath(HWND owner) {
+    const FileDialogs& dialogs = FileDialogLibrary();
+    if (!dialogs.SaveFileName || !dialogs.ExtendedError) {
+        ::MessageBeep(MB_ICONWARNING); // no dialog to ask with: nothing was saved
+        return std::nullopt;
+    }
     // Pairs of a file type's name and its pattern, and an empty name after the last.
     std::wstring filter = fw::Wide(GetWideText(NamedText::PngPicture));
     filter.append(L"\0*.png\0", 7);
@@ -71,8 +108,8 @@ std::optional<std::wstring> AskForPath(HWND owner) {
     // temporary file beside the chosen one, so the dialog need not try to create the file.
     dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
                    OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_NOTESTFILECREATE;
-    if (!::GetSaveFileNameW(&dialog)) {
-        if (::CommDlgExtendedError() != 0) {
+    if (!dialogs.SaveFileName(&dialog)) {
+        if (dialogs.ExtendedError() != 0) {
             ::MessageBeep(MB_ICONWARNING); // the dialog could not open: nothing was saved
         }
         return std::nullopt;
