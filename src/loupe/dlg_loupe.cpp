@@ -442,8 +442,8 @@ void DlgLoupe::ToggleInvert() {
 // Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names. The picture is
 // taken at once, before the dialog covers any of it.
 void DlgLoupe::SaveView() {
-    // Disabled, the loupe owns a modal window already, this dialog perhaps: a hot key's
-    // posted key-down may still arrive.
+    // A disabled loupe owns a modal window already, perhaps this very dialog, and a hot
+    // key's posted key-down may still reach it.
     if (!::IsWindowVisible(Hwnd()) || !::IsWindowEnabled(Hwnd())) {
         return;
     }
@@ -458,7 +458,7 @@ void DlgLoupe::SaveView() {
         EndPress();
     }
     // A paint still due is done before the dialog opens: one in the dialog's first moments
-    // shows the loupe again and takes the keyboard from the dialog (so under Wine).
+    // shows the loupe again and takes the keyboard from the dialog (as seen under Wine).
     ::UpdateWindow(Hwnd());
     SavePictureAs(Hwnd(), *picture);
 }
