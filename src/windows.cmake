@@ -25,9 +25,12 @@ add_executable(oculane WIN32
   framework/dialog.cpp
   framework/message_filter.cpp
   framework/owner_draw.cpp
+  framework/whole_file.cpp
   loupe/dlg_loupe.cpp
   loupe/hide_switch.cpp
   loupe/hotkey_hook.cpp
+  loupe/picture_save.cpp
+  loupe/png_encoding.cpp
   loupe/screen_copy.cpp
   loupe/session_end.cpp
   loupe/single_instance.cpp
@@ -46,7 +49,10 @@ set_property(SOURCE res/oculane.rc APPEND PROPERTY INCLUDE_DIRECTORIES
 set_source_files_properties(res/oculane.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest;${CMAKE_CURRENT_BINARY_DIR}/version.h")
 target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(oculane PRIVATE oculane_canvas oculane_core gdi32 user32 shell32 advapi32)
+# ole32 is a KnownDLL like the rest; the file dialogs' library is loaded at run time (see
+# loupe/picture_save.cpp) and the imaging component is reached through COM.
+target_link_libraries(oculane PRIVATE oculane_canvas oculane_core gdi32 user32 shell32 advapi32
+  ole32)
 # No runtime DLLs beside the executable: it must start on a clean Windows.
 target_link_options(oculane PRIVATE -static -static-libgcc -static-libstdc++)
 

@@ -8,6 +8,7 @@
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
 #include "loupe/hotkey_hook.h"
+#include "loupe/picture_save.h"
 #include "loupe/screen_copy.h"
 #include "loupe/session_end.h"
 #include "res/resource.h"
@@ -446,9 +447,28 @@ void DlgLoupe::ToggleInvert() {
     SaveSettings(); // reports a failure itself; the view stays as toggled for this run
 }
 
-// Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names.
+// Ctrl + S: what Ctrl + C would copy, saved as a PNG file the user names. The picture is
+// taken at once, before the dialog covers any of it.
 void DlgLoupe::SaveView() {
-    // TODO
+    // A disabled loupe owns a modal window already, perhaps this very dialog, and a hot
+    // key's posted key-down may still reach it.
+    if (!::IsWindowVisible(Hwnd()) || !::IsWindowEnabled(Hwnd())) {
+        return;
+    }
+    const std::optional<ScreenPicture> picture = CaptureScreenPicture(ScreenRect(Geometry));
+    if (!picture) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was taken
+        return;
+    }
+    // The dialog takes the mouse: a press on the loupe ends here as its release would.
+    if (MouseHeld) {
+        LetGoOfMouse();
+        EndPress();
+    }
+    // A paint still due is done before the dialog opens: one in the dialog's first moments
+    // shows the loupe again and takes the keyboard from the dialog (as seen under Wine).
+    ::UpdateWindow(Hwnd());
+    SavePictureAs(Hwnd(), *picture);
 }
 
 // What the loupe shows at this moment, cut to its rectangle, onto the clipboard.

@@ -4,6 +4,7 @@
 #include "loupe/behaviour.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -68,19 +69,19 @@ void CopyScreenArea(HDC target, HDC screen, const Rect& area) {
     }
 }
 
-bool CopyScreenToClipboard(HWND owner, const Rect& area) {
+std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area) {
     const int cx = area.Width(), cy = area.Height();
-    if (!SurfacesFit(cx, cy)) { // also keeps the block's size within 32 bits
-        return false;
+    if (!SurfacesFit(cx, cy)) { // also keeps the picture's size within 32 bits
+        return std::nullopt;
     }
     const fw::WindowDc screen(nullptr, ::GetDC(nullptr));
     if (!screen) {
-        return false;
+        return std::nullopt;
     }
     const fw::Bitmap bitmap(::CreateCompatibleBitmap(screen.Get(), cx, cy));
     const fw::MemoryDc dc(::CreateCompatibleDC(screen.Get()));
     if (!bitmap || !dc) {
-        return false;
+        return std::nullopt;
     }
     {
         // GetDIBits below wants the bitmap out of every device context again.
@@ -88,17 +89,38 @@ bool CopyScreenToClipboard(HWND owner, const Rect& area) {
         CopyScreenArea(dc.Get(), screen.Get(), area);
     }
 
-    BITMAPINFOHEADER header{};
+    ScreenPicture picture;
+    BITMAPINFOHEADER& header = picture.Header;
     header.biSize = sizeof header;
     header.biWidth = cx;
-    header.biHeight = cy; // bottom-up, as CF_DIB readers expect most
+    header.biHeight = cy; // bottom-up
     header.biPlanes = 1;
     header.biBitCount = 24;
     header.biCompression = BI_RGB;
-    const size_t stride = (static_cast<size_t>(cx) * 3 + 3) & ~size_t{3};
-    header.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(cy));
+    header.biSizeImage = static_cast<DWORD>(picture.Stride() * static_cast<size_t>(cy));
+    try {
+        picture.Bits.resize(header.biSizeImage);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // called from a window procedure: nothing may unwind out
+    }
+    // GetDIBits fills in the header it is given; the picture keeps its own.
+    BITMAPINFOHEADER filled = header;
+    const int rows =
+        ::GetDIBits(screen.Get(), bitmap.Get(), 0, static_cast<UINT>(cy), picture.Bits.data(),
+                    reinterpret_cast<BITMAPINFO*>(&filled), DIB_RGB_COLORS);
+    if (rows != cy) {
+        return std::nullopt;
+    }
+    return picture;
+}
 
-    GlobalBlock block(::GlobalAlloc(GMEM_MOVEABLE, sizeof header + header.biSizeImage));
+bool CopyScreenToClipboard(HWND owner, const Rect& area) {
+    const std::optional<ScreenPicture> picture = CaptureScreenPicture(area);
+    if (!picture) {
+        return false;
+    }
+    const BITMAPINFOHEADER& header = picture->Header;
+    GlobalBlock block(::GlobalAlloc(GMEM_MOVEABLE, sizeof header + picture->Bits.size()));
     if (!block) {
         return false;
     }
@@ -107,13 +129,8 @@ bool CopyScreenToClipboard(HWND owner, const Rect& area) {
         return false;
     }
     std::memcpy(dib, &header, sizeof header);
-    const int rows =
-        ::GetDIBits(screen.Get(), bitmap.Get(), 0, static_cast<UINT>(cy), dib + sizeof header,
-                    reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS);
+    std::memcpy(dib + sizeof header, picture->Bits.data(), picture->Bits.size());
     ::GlobalUnlock(block.Get());
-    if (rows != cy) {
-        return false;
-    }
 
     const OpenClipboardScope clipboard(owner);
     if (!clipboard || !::EmptyClipboard()) {

@@ -5,6 +5,8 @@
 
 namespace {
 
+bool Ended = false;
+
 BOOL CALLBACK EndDialogBox(HWND window, LPARAM loupe) {
     wchar_t className[16] = {};
     if (window != reinterpret_cast<HWND>(loupe) &&
@@ -22,6 +24,11 @@ void RegisterRestartHidden() {
 }
 
 void EndNestedRuns(HWND loupe) {
+    Ended = true;
     ::EndMenu();
     ::EnumThreadWindows(::GetCurrentThreadId(), EndDialogBox, reinterpret_cast<LPARAM>(loupe));
+}
+
+bool NestedRunsEnded() {
+    return Ended;
 }

@@ -9,6 +9,10 @@
 void RegisterRestartHidden();
 
 // Ends the modal runs nested in the loupe's own, on this thread: the tray menu, the
-// options dialog, the About box, a message box. The loupe's run, which they hold up, can
-// then end as well.
+// options dialog, the About box, the Save As dialog, a message box. The loupe's run, which
+// they hold up, can then end as well.
 void EndNestedRuns(HWND loupe);
+
+// True once EndNestedRuns has ended them: a dialog ended so may answer as if confirmed (the
+// Save As dialog with its suggested name), and nothing is to be saved any more.
+bool NestedRunsEnded();

@@ -116,6 +116,16 @@ constexpr StringTable RussianTable{{
     Record(7, ""),
 }};
 
+constexpr NamedTextTable EnglishNamedTexts{{
+    Record(0, "PNG picture (*.png)"),
+    Record(1, "Cannot save the picture to %1."),
+}};
+
+constexpr NamedTextTable RussianNamedTexts{{
+    Record(0, "Изображение PNG (*.png)"),
+    Record(1, "Не удаётся сохранить изображение в %1."),
+}};
+
 const char LanguageNames[2][200] = {"English", "Russain"};
 
 namespace {
@@ -126,6 +136,8 @@ constexpr char NoText[] = "No Text Name!";
 struct WideTables {
     std::vector<std::u16string> English;
     std::vector<std::u16string> Russian;
+    std::vector<std::u16string> EnglishNamed;
+    std::vector<std::u16string> RussianNamed;
     std::u16string Names[2];
     std::u16string None;
 
@@ -133,6 +145,10 @@ struct WideTables {
         for (int i = 0; i < StringCount; ++i) {
             English.push_back(cp1251::ToUtf16(EnglishTable[i].Text));
             Russian.push_back(cp1251::ToUtf16(RussianTable[i].Text));
+        }
+        for (int i = 0; i < NamedTextCount; ++i) {
+            EnglishNamed.push_back(cp1251::ToUtf16(EnglishNamedTexts[i].Text));
+            RussianNamed.push_back(cp1251::ToUtf16(RussianNamedTexts[i].Text));
         }
         Names[0] = cp1251::ToUtf16(LanguageNames[0]);
         Names[1] = cp1251::ToUtf16(LanguageNames[1]);
@@ -173,4 +189,11 @@ const char16_t* GetWideText(int32_t index) {
 
 const char16_t* WideLanguageName(int32_t language) {
     return language == 1 ? Wide().Names[1].c_str() : Wide().Names[0].c_str();
+}
+
+const char16_t* GetWideText(NamedText text) {
+    const auto index = static_cast<size_t>(text);
+    const auto& texts =
+        &CurrentTable() == &RussianTable ? Wide().RussianNamed : Wide().EnglishNamed;
+    return index < texts.size() ? texts[index].c_str() : Wide().None.c_str();
 }

@@ -29,3 +29,18 @@ const char* GetText(int32_t index);
 const char16_t* GetWideText(int32_t index);
 const char16_t* WideText(const StringTable& table, int32_t index);
 const char16_t* WideLanguageName(int32_t language);
+
+// Texts that came after the 33 records, looked up by name rather than by position; each is
+// in both languages, and Language_id picks one as it picks the table above.
+enum class NamedText : int32_t {
+    PngPicture,        // the file type offered when the loupe's view is saved
+    CannotSavePicture, // the view could not be written; %1 stands for the file's path
+};
+constexpr int NamedTextCount = 2;
+using NamedTextTable = std::array<StringRecord, NamedTextCount>;
+
+extern const NamedTextTable EnglishNamedTexts;
+extern const NamedTextTable RussianNamedTexts;
+
+// The text in the current language, as UTF-16. Valid for the run.
+const char16_t* GetWideText(NamedText text);

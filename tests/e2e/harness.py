@@ -165,6 +165,58 @@ class Image:
         w, h = int(fields[1]), int(fields[2])
         return cls(w, h, blob[pos:pos + w * h * 3])
 
+    @classmethod
+    def from_png(cls, blob):
+        """An 8-bit RGB or RGBA PNG file that is not interlaced, its alpha dropped: what
+        reading back a picture a program saved needs."""
+        assert blob[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
+        pos, header, data = 8, None, []
+        while pos < len(blob):
+            length, kind = struct.unpack_from(">I4s", blob, pos)
+            body = blob[pos + 8:pos + 8 + length]
+            crc, = struct.unpack_from(">I", blob, pos + 8 + length)
+            assert zlib.crc32(kind + body) & 0xFFFFFFFF == crc, f"the {kind} chunk is damaged"
+            if kind == b"IHDR":
+                header = body
+            elif kind == b"IDAT":
+                data.append(body)
+            elif kind == b"IEND":
+                break
+            pos += 12 + length
+        assert header, "no IHDR chunk"
+        width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", header)
+        assert depth == 8 and colour in (2, 6) and interlace == 0, \
+            f"depth {depth}, colour type {colour}, interlace {interlace}: not read here"
+        step = 3 if colour == 2 else 4
+        stride = width * step
+        raw = zlib.decompress(b"".join(data))
+        assert len(raw) == height * (stride + 1), "the pixel data does not fit the size"
+        img = cls(width, height)
+        above = bytearray(stride)
+        for y in range(height):
+            start = y * (stride + 1)
+            kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+            for i in range(stride):
+                left = line[i - step] if i >= step else 0
+                up, corner = above[i], above[i - step] if i >= step else 0
+                if kind == 1:
+                    line[i] = (line[i] + left) & 0xFF
+                elif kind == 2:
+                    line[i] = (line[i] + up) & 0xFF
+                elif kind == 3:
+                    line[i] = (line[i] + (left + up) // 2) & 0xFF
+                elif kind == 4:
+                    p = left + up - corner
+                    pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                    best = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                    line[i] = (line[i] + best) & 0xFF
+                else:
+                    assert kind == 0, f"unknown filter {kind} in row {y}"
+            rgb = line if step == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3)
+            img.data[y * width * 3:(y + 1) * width * 3] = rgb
+            above = line
+        return img
+
     def save_png(self, path):
         raw = b"".join(b"\0" + bytes(self.data[r * self.width * 3:(r + 1) * self.width * 3])
                        for r in range(self.height))
@@ -497,9 +549,11 @@ class Prefix:
         """The data of a registry value as text, or None when it does not exist."""
         out = self.run(["wine", "reg", "query", key, "/v", value])
         for line in out.splitlines():
-            parts = line.split(None, 2)
-            if len(parts) >= 2 and parts[0].lower() == value.lower() and parts[1].startswith("REG_"):
-                return parts[2] if len(parts) == 3 else ""
+            # "    My Pictures    REG_EXPAND_SZ    %USERPROFILE%\Pictures": the name may hold
+            # blanks, four of them stand between the fields.
+            match = re.match(r"\s+(.+?) {4}(REG_\w+)(?: {4}(.*))?$", line)
+            if match and match.group(1).lower() == value.lower():
+                return match.group(3) or ""
         return None
 
     def processes(self, image):

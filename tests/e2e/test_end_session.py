@@ -36,6 +36,15 @@ def with_the_options_dialog_open(s):
     return proc
 
 
+def with_the_save_dialog_open(s):
+    """Ctrl + S into the loupe: the Save As dialog, which nothing may be saved from now."""
+    proc, loupe = s.start_loupe(settings=SETTINGS, at=CENTRE, size=SIZE)
+    s.assert_steady(loupe)
+    s.desktop.key("ctrl+s")
+    ui.wait_dialog(s, "Save As")
+    return proc
+
+
 def enlarged_after_a_wheel_turn(s):
     """The button held inside the loupe and the wheel turned: a zoom that a release would
     save."""
@@ -59,17 +68,20 @@ def test_windows_ends_the_program_which_removes_its_icon_and_saves_nothing(s):
     assert TOOL.is_file(), f"{TOOL} was not built"
 
     def case(start):
-        proc = start(s)
-        before = s.settings_path.read_bytes()
-        tool = s.start_program(windows_path(TOOL))
-        assert tool.wait_exit(20) == 0, f"end_session: {tool.output()}"
-        assert proc.wait_exit(10) == 0
-        s.wait_no_tray_icon()
-        s.desktop.release_everything()
-        assert s.settings_path.read_bytes() == before, "the settings file changed"
+        with ui.pictures_folder(s, ui.case_folder(s)) as pictures:
+            proc = start(s)
+            before = s.settings_path.read_bytes()
+            tool = s.start_program(windows_path(TOOL))
+            assert tool.wait_exit(20) == 0, f"end_session: {tool.output()}"
+            assert proc.wait_exit(10) == 0
+            s.wait_no_tray_icon()
+            s.desktop.release_everything()
+            assert s.settings_path.read_bytes() == before, "the settings file changed"
+            assert not any(pictures.iterdir()), "a picture was saved"
 
     s.cases([in_the_tray, with_the_tray_menu_open, with_the_options_dialog_open,
-             enlarged_after_a_wheel_turn], case, name=lambda start: start.__name__)
+             with_the_save_dialog_open, enlarged_after_a_wheel_turn], case,
+            name=lambda start: start.__name__)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,7 @@
 what OK writes to the settings file and the autostart value, its checks, its language
 switching, its Help button, and a settings file that cannot be saved."""
 
-import contextlib
 import shutil
-import subprocess
 from pathlib import Path
 
 import harness
@@ -328,41 +326,16 @@ def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
         settings
 
 
-@contextlib.contextmanager
-def unwritable(path, how):
-    """Makes path unwritable in a way that root, as whom the tests may run, cannot bypass:
-    a read-only bind mount of a folder, or the immutable attribute (chattr +i), which the
-    ext2/3/4 and several other file systems keep. Skips the test where neither is allowed."""
-    def run(*command):
-        return subprocess.run(command, capture_output=True, check=False).returncode == 0
-    if how == "read-only mount":
-        if not run("mount", "--bind", str(path), str(path)):
-            raise harness.Skip("this machine allows no bind mount")
-        try:
-            if not run("mount", "-o", "remount,ro,bind", str(path)):
-                raise harness.Skip("this machine allows no read-only remount")
-            yield
-        finally:
-            run("umount", str(path)) or run("umount", "-l", str(path))
-    else:
-        if not run("chattr", "+i", str(path)):
-            raise harness.Skip(f"the file system of {path} keeps no immutable attribute")
-        try:
-            yield
-        finally:
-            run("chattr", "-i", str(path))
-
-
 def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
     ui.start_hidden(s, settings={"Length": 300, "Loupe_Zoom": 3.0})
     old = s.settings_path.read_bytes()
     cases = [
         # What is made read-only, how, and a change of the settings: slider and key.
-        (s.dir, "read-only mount", LENGTH_SLIDER, "End"),     # no temporary file can be made
+        (s.dir, "read-only folder", LENGTH_SLIDER, "End"),    # no temporary file can be made
         (s.settings_path, "immutable", WIDTH_SLIDER, "Home"),  # the old file cannot be replaced
     ]
     for path, how, slider, key in cases:
-        with unwritable(path, how):
+        with ui.unwritable(path, how):
             dialog = open_options(s)
             click(s, dialog, slider)
             s.desktop.key(key)

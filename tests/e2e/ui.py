@@ -2,11 +2,13 @@
 and what text they show (read back with OCR, so that a wrong code page shows as a failure
 even when the window text is right)."""
 
+import contextlib
 import os
 import re
 import subprocess
 import tempfile
 import time
+from pathlib import Path
 
 import harness
 import views
@@ -289,3 +291,74 @@ def check_plain_at(s, loupe, zoom):
         count, samples = compare(view_of(shot, loupe), expected)
         assert not count, f"{count} pixels differ from the plain view at zoom {zoom}: {samples[:3]}"
     return check
+
+
+# ---------------------------------------------------------------------------------------
+# Files the program cannot write
+
+
+@contextlib.contextmanager
+def unwritable(path, how):
+    """Makes path unwritable for the program, also when the tests run as root, whom file
+    permissions do not bind:
+    - "read-only folder": the folder's permissions r-x for all (0555), or for root a
+      read-only bind mount of it;
+    - "immutable": the immutable attribute (chattr +i), which the ext2/3/4 and several
+      other file systems keep.
+    Skips the test where this machine allows neither."""
+    def run(*command):
+        return subprocess.run(command, capture_output=True, check=False).returncode == 0
+    if how == "read-only folder" and os.geteuid() != 0:
+        mode = os.stat(path).st_mode & 0o7777
+        os.chmod(path, 0o555)
+        try:
+            yield
+        finally:
+            os.chmod(path, mode)
+    elif how == "read-only folder":
+        if not run("mount", "--bind", str(path), str(path)):
+            raise harness.Skip("this machine allows no bind mount")
+        try:
+            if not run("mount", "-o", "remount,ro,bind", str(path)):
+                raise harness.Skip("this machine allows no read-only remount")
+            yield
+        finally:
+            run("umount", str(path)) or run("umount", "-l", str(path))
+    else:
+        assert how == "immutable", how
+        if not run("chattr", "+i", str(path)):
+            raise harness.Skip(f"the file system of {path} keeps no immutable attribute")
+        try:
+            yield
+        finally:
+            run("chattr", "-i", str(path))
+
+
+# ---------------------------------------------------------------------------------------
+# The user's Pictures folder
+
+SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+
+
+def case_folder(s):
+    """A new folder "case-..." in the test's folder, for one case of a table."""
+    return Path(tempfile.mkdtemp(prefix="case-", dir=s.dir))
+
+
+@contextlib.contextmanager
+def pictures_folder(s, parent):
+    """The user's Pictures folder, for a while, in a folder of the test. In a fresh prefix
+    Wine links it to the home folder of whoever runs the tests, where a test must never
+    write. The prefix's own comes back at the end, also for a prefix that later test files
+    share."""
+    folder = parent / "Pictures"
+    folder.mkdir()
+    old = s.prefix.reg_query(SHELL_FOLDERS, "My Pictures")
+    s.prefix.reg_add(SHELL_FOLDERS, "My Pictures", "REG_EXPAND_SZ", harness.windows_path(folder))
+    try:
+        yield folder
+    finally:
+        if old is None:
+            s.prefix.run(["wine", "reg", "delete", SHELL_FOLDERS, "/v", "My Pictures", "/f"])
+        else:
+            s.prefix.reg_add(SHELL_FOLDERS, "My Pictures", "REG_EXPAND_SZ", old)

@@ -1,3 +1,4 @@
+#include "base/number_text.h"
 #include "settings/settings.h"
 #include "text/cp1251.h"
 #include "text/string_tables.h"
@@ -83,6 +84,45 @@ TEST_F(StringTables, LanguageNamesAsWritten) {
     EXPECT_STREQ(LanguageNames[0], "English");
     EXPECT_STREQ(LanguageNames[1], "Russain");
     EXPECT_EQ(std::u16string(WideLanguageName(1)), u"Russain");
+}
+
+TEST_F(StringTables, NamedTextsInTheLanguageOfTheTables) {
+    struct Case {
+        int16_t Language;
+        std::u16string Type;
+        std::u16string Failure;
+    };
+    const std::u16string path = u"C:\\Users\\Анна\\Pictures\\Oculane 100%1.png";
+    const Case cases[] = {
+        {0, u"PNG picture (*.png)", u"Cannot save the picture to " + path + u"."},
+        {1, u"Изображение PNG (*.png)", u"Не удаётся сохранить изображение в " + path + u"."},
+        {2, u"PNG picture (*.png)", u"Cannot save the picture to " + path + u"."},
+        {-4, u"PNG picture (*.png)", u"Cannot save the picture to " + path + u"."},
+    };
+    for (const Case& c : cases) {
+        Settings.Language_id = c.Language;
+        EXPECT_EQ(std::u16string(GetWideText(NamedText::PngPicture)), c.Type) << c.Language;
+        // The path goes in whole, whatever it holds: a %1 in it stays as it is.
+        EXPECT_EQ(FillPattern(GetWideText(NamedText::CannotSavePicture), path), c.Failure)
+            << c.Language;
+    }
+    EXPECT_EQ(std::u16string(GetWideText(static_cast<NamedText>(NamedTextCount))),
+              u"No Text Name!");
+}
+
+TEST_F(StringTables, NamedTextsAreTerminatedAndZeroFilled) {
+    for (const NamedTextTable* table : {&EnglishNamedTexts, &RussianNamedTexts}) {
+        for (int i = 0; i < NamedTextCount; ++i) {
+            const StringRecord& r = (*table)[i];
+            EXPECT_EQ(r.Id, i);
+            const size_t length = std::char_traits<char>::length(r.Text);
+            ASSERT_GT(length, 0u);
+            ASSERT_LT(length, sizeof r.Text);
+            for (size_t k = length; k < sizeof r.Text; ++k) {
+                ASSERT_EQ(r.Text[k], '\0') << r.Id;
+            }
+        }
+    }
 }
 
 TEST(CodePage1251, AlphabetRoundTrip) {

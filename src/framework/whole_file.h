@@ -1,0 +1,15 @@
+// Files that are written whole or not at all.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// Writes bytes to a temporary file beside path and renames it over path only once it is
+// complete and flushed to the disk. A folder that cannot be written, a file that cannot be
+// replaced or a full disk so leave whatever path held before, and no temporary file. False
+// when path was not written.
+bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
+
+} // namespace fw

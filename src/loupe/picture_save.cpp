@@ -1,0 +1,137 @@
+#include "loupe/picture_save.h"
+
+#include "base/number_text.h"
+#include "framework/application.h"
+#include "framework/com.h"
+#include "framework/handles.h"
+#include "framework/whole_file.h"
+#include "framework/wide.h"
+#include "loupe/picture_name.h"
+#include "loupe/png_encoding.h"
+#include "loupe/session_end.h"
+#include "text/string_tables.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// FOLDERID_Pictures, spelt out: the library of ids would bring thousands more into the
+// program.
+constexpr KNOWNFOLDERID PicturesFolderId = {
+    0x33e28130, 0x4e1e, 0x4676, {0x83, 0x5a, 0x98, 0x39, 0x5c, 0x3b, 0xc3, 0xbb}};
+
+// The file dialogs, from their library in the system folder, loaded at the first save and
+// kept for the run rather than imported: the common controls and the theme library, which it
+// loads as it starts, then come from the system folder as well (the program has limited the
+// DLL search by then), never from a copy left beside the program.
+struct FileDialogs {
+    using SaveFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+    using ExtendedErrorFunction = DWORD(WINAPI*)();
+    SaveFileNameFunction SaveFileName = nullptr;   // GetSaveFileNameW
+    ExtendedErrorFunction ExtendedError = nullptr; // CommDlgExtendedError
+};
+
+const FileDialogs& FileDialogLibrary() {
+    static const FileDialogs functions = [] {
+        FileDialogs found;
+        wchar_t system[MAX_PATH] = {};
+        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) {
+            return found;
+        }
+        const HMODULE library =
+            ::LoadLibraryW((std::wstring(system, length) + L"\\comdlg32.dll").c_str());
+        if (library) {
+            found.SaveFileName = reinterpret_cast<FileDialogs::SaveFileNameFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(library, "GetSaveFileNameW")));
+            found.ExtendedError = reinterpret_cast<FileDialogs::ExtendedErrorFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")));
+        }
+        return found;
+    }();
+    return functions;
+}
+
+// The user's Pictures folder, or nothing when the system knows none.
+std::wstring PicturesFolder() {
+    PWSTR path = nullptr;
+    const HRESULT result =
+        ::SHGetKnownFolderPath(PicturesFolderId, KF_FLAG_DEFAULT, nullptr, &path);
+    // Freed whether the call succeeded or not, as the function asks.
+    const fw::Owned<PWSTR, fw::FreeCoTaskMemory> owned(path);
+    return SUCCEEDED(result) && path ? std::wstring(path) : std::wstring();
+}
+
+std::wstring NameForNow() {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const std::u16string name =
+        PictureFileName({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
+    return fw::Wide(name.c_str());
+}
+
+// The path the user chose, or nothing when the dialog was cancelled or could not open.
+std::optional<std::wstring> AskForPath(HWND owner) {
+    const FileDialogs& dialogs = FileDialogLibrary();
+    if (!dialogs.SaveFileName || !dialogs.ExtendedError) {
+        ::MessageBeep(MB_ICONWARNING); // no dialog to ask with: nothing was saved
+        return std::nullopt;
+    }
+    // Pairs of a file type's name and its pattern, and an empty name after the last.
+    std::wstring filter = fw::Wide(GetWideText(NamedText::PngPicture));
+    filter.append(L"\0*.png\0", 7);
+
+    // The suggestion with its folder: a folder given only as the initial one would give way
+    // to the one last chosen in any dialog of the program.
+    std::wstring suggested = PicturesFolder();
+    if (!suggested.empty() && suggested.back() != L'\\') {
+        suggested += L'\\'; // a drive's root has its backslash already
+    }
+    suggested += NameForNow();
+    std::vector<wchar_t> file(32768, L'\0'); // room for the longest path Windows takes
+    suggested.copy(file.data(), file.size() - 1);
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = L"png";
+    // The program's current folder stays as it was. The picture is written through a
+    // temporary file beside the chosen one, so the dialog need not try to create the file.
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                   OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_NOTESTFILECREATE;
+    if (!dialogs.SaveFileName(&dialog)) {
+        if (dialogs.ExtendedError() != 0) {
+            ::MessageBeep(MB_ICONWARNING); // the dialog could not open: nothing was saved
+        }
+        return std::nullopt;
+    }
+    return std::wstring(file.data());
+}
+
+} // namespace
+
+void SavePictureAs(HWND owner, const ScreenPicture& picture) {
+    // The file dialog and the encoder are both COM objects inside.
+    const fw::ComApartment com;
+    const std::optional<std::wstring> path = AskForPath(owner);
+    // Windows ending the program ends the dialog too, which may then report the suggested
+    // name as chosen.
+    if (!path || NestedRunsEnded()) {
+        return;
+    }
+    const std::optional<std::string> png = com ? EncodePng(picture) : std::nullopt;
+    if (!png || !fw::WriteWholeFile(*path, *png)) {
+        const std::u16string message =
+            FillPattern(GetWideText(NamedText::CannotSavePicture), fw::Utf16(*path));
+        fw::ShowMessage(fw::Wide(message.c_str()));
+    }
+}

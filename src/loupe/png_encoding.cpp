@@ -1,0 +1,92 @@
+#include "loupe/png_encoding.h"
+
+#include "framework/com.h"
+
+#include <wincodec.h>
+
+#include <new>
+
+namespace {
+
+// The ids spelt out here: the library of ids would bring thousands more into the program.
+constexpr CLSID ImagingFactoryClass = {
+    0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
+constexpr IID ImagingFactoryInterface = {
+    0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
+constexpr GUID PngContainer = {
+    0x1b7cfaf4, 0x713f, 0x473c, {0xbb, 0xcd, 0x61, 0x37, 0x42, 0x5f, 0xae, 0xaf}};
+constexpr WICPixelFormatGUID Bgr24 = {
+    0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0c}};
+
+// The imaging component's PNG encoder writes into a stream in memory; the caller decides
+// where the bytes go, so that a file is only ever written whole.
+bool Encode(const ScreenPicture& picture, IStream* stream) {
+    fw::ComPtr<IWICImagingFactory> factory;
+    // Reached through COM by its class, never loaded by its file name.
+    if (FAILED(::CoCreateInstance(ImagingFactoryClass, nullptr, CLSCTX_INPROC_SERVER,
+                                  ImagingFactoryInterface, factory.PutVoid()))) {
+        return false;
+    }
+    fw::ComPtr<IWICBitmapEncoder> encoder;
+    if (FAILED(factory->CreateEncoder(PngContainer, nullptr, encoder.Put())) ||
+        FAILED(encoder->Initialize(stream, WICBitmapEncoderNoCache))) {
+        return false;
+    }
+    fw::ComPtr<IWICBitmapFrameEncode> frame;
+    fw::ComPtr<IPropertyBag2> options;
+    if (FAILED(encoder->CreateNewFrame(frame.Put(), options.Put())) ||
+        FAILED(frame->Initialize(options.Get())) ||
+        FAILED(frame->SetSize(static_cast<UINT>(picture.Width()),
+                              static_cast<UINT>(picture.Height())))) {
+        return false;
+    }
+    // The encoder may answer with another format it would rather have; the picture's own
+    // pixels are written unconverted or not at all.
+    WICPixelFormatGUID format = Bgr24;
+    if (FAILED(frame->SetPixelFormat(&format)) || format != Bgr24) {
+        return false;
+    }
+    // The picture's rows lie bottom-up: one row at a time, from the top.
+    const auto stride = static_cast<UINT>(picture.Stride());
+    for (int y = 0; y < picture.Height(); ++y) {
+        if (FAILED(frame->WritePixels(1, stride, stride, const_cast<BYTE*>(picture.Row(y))))) {
+            return false;
+        }
+    }
+    return SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+}
+
+// Everything the stream holds.
+std::optional<std::string> ReadAll(IStream* stream) {
+    STATSTG stat{};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > 0x7FFFFFFF) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<ULONG>(stat.cbSize.QuadPart);
+    LARGE_INTEGER start{};
+    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // called from a window procedure: nothing may unwind out
+    }
+    ULONG read = 0;
+    if (FAILED(stream->Read(bytes.data(), size, &read)) || read != size) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> EncodePng(const ScreenPicture& picture) {
+    fw::ComPtr<IStream> stream;
+    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Put())) ||
+        !Encode(picture, stream.Get())) {
+        return std::nullopt;
+    }
+    return ReadAll(stream.Get());
+}

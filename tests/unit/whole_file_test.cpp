@@ -1,0 +1,103 @@
+// Files written whole or not at all, against the file system Windows (here Wine) gives.
+#include "framework/whole_file.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+// An empty folder of its own for each test, removed with what it holds at the end.
+class WholeFile : public testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ASSERT_NE(::GetTempPathW(MAX_PATH + 1, temp), 0u);
+        Folder = std::wstring(temp) + L"whole-file-" + std::to_wstring(::GetCurrentProcessId()) +
+                 L"-" + std::to_wstring(::GetTickCount64());
+        ASSERT_TRUE(::CreateDirectoryW(Folder.c_str(), nullptr));
+    }
+    void TearDown() override { Remove(Folder); }
+
+    std::set<std::wstring> Names(const std::wstring& folder) const {
+        std::set<std::wstring> names;
+        WIN32_FIND_DATAW found{};
+        HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                names.insert(name);
+            }
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+        return names;
+    }
+
+    static std::string Read(const std::wstring& path) {
+        std::ifstream file(path.c_str(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    void Remove(const std::wstring& path) {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            for (const std::wstring& name : Names(path)) {
+                Remove(path + L"\\" + name);
+            }
+            ::RemoveDirectoryW(path.c_str());
+        } else {
+            ::DeleteFileW(path.c_str());
+        }
+    }
+
+    std::wstring Folder;
+};
+
+} // namespace
+
+TEST_F(WholeFile, WritesANewFileAndReplacesAnOldOne) {
+    const std::wstring path = Folder + L"\\picture.png";
+    const std::string first("\x89PNG\r\n\x1a\n\0first", 14);
+    ASSERT_TRUE(fw::WriteWholeFile(path, first));
+    EXPECT_EQ(Read(path), first);
+    ASSERT_TRUE(fw::WriteWholeFile(path, "second"));
+    EXPECT_EQ(Read(path), "second");
+    ASSERT_TRUE(fw::WriteWholeFile(path, ""));
+    EXPECT_EQ(Read(path), "");
+    EXPECT_EQ(Names(Folder), std::set<std::wstring>{L"picture.png"}); // no temporary file
+}
+
+// Nothing written, and nothing left: no temporary file where it could be made, and what
+// stood at the path stays.
+TEST_F(WholeFile, AFileThatCannotBeWrittenLeavesNothingBehind) {
+    struct Case {
+        const wchar_t* Path;  // in the test's folder
+        const wchar_t* Stays; // a folder there before and after, or nothing
+    };
+    const Case cases[] = {
+        {L"missing\\picture.png", nullptr}, // no folder to write the temporary file to
+        {L"taken.png", L"taken.png"},       // a folder of that name, which no file replaces
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.Path, c.Path + wcslen(c.Path)));
+        if (c.Stays) {
+            ASSERT_TRUE(::CreateDirectoryW((Folder + L"\\" + c.Stays).c_str(), nullptr));
+        }
+        EXPECT_FALSE(fw::WriteWholeFile(Folder + L"\\" + c.Path, "picture"));
+        const std::set<std::wstring> expected =
+            c.Stays ? std::set<std::wstring>{c.Stays} : std::set<std::wstring>{};
+        EXPECT_EQ(Names(Folder), expected);
+        if (c.Stays) {
+            EXPECT_TRUE(Names(Folder + L"\\" + c.Stays).empty());
+            ::RemoveDirectoryW((Folder + L"\\" + c.Stays).c_str());
+        }
+    }
+}
