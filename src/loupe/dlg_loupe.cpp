@@ -654,8 +654,8 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
 
 // The click that opens the menu also activates the notification area, and on some systems
 // that focus change reaches the program only after the menu has opened, which then closes
-// at once. A menu that closed before any input came opens once more, unless the program is
-// ending.
+// at once. A menu that closed by itself (no button or key reached it, no other program came
+// to the front) opens once more, unless the session is ending.
 void DlgLoupe::ShowTrayMenu() {
     if (TrackLoupeMenu(Hwnd()) && !SessionEnding) {
         TrackLoupeMenu(Hwnd());

@@ -23,8 +23,14 @@ Line SeparatorLine(const Rect& item) {
     return {{item.Left + 50, middle}, {item.Right - 10, middle}};
 }
 
-bool ClosedBeforeAnyInput(uint32_t openedAt, uint32_t lastInputAt) {
-    // The difference as a signed count, so that a wrap of the tick count between the two
-    // still compares right.
-    return static_cast<int32_t>(lastInputAt - openedAt) <= 0;
+bool IsMenuAction(uint32_t message) {
+    // Message numbers, spelled here to keep this file free of Windows.
+    constexpr uint32_t KeyFirst = 0x0100, KeyLast = 0x0109; // WM_KEYDOWN .. WM_UNICHAR
+    constexpr uint32_t ButtonFirst = 0x0201,
+                       ButtonLast = 0x020E; // WM_LBUTTONDOWN .. WM_MOUSEHWHEEL
+    constexpr uint32_t NcButtonFirst = 0x00A1,
+                       NcButtonLast = 0x00AD; // WM_NCLBUTTONDOWN .. WM_NCXBUTTONDBLCLK
+    return (message >= KeyFirst && message <= KeyLast) ||
+           (message >= ButtonFirst && message <= ButtonLast) ||
+           (message >= NcButtonFirst && message <= NcButtonLast);
 }

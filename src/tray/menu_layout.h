@@ -33,7 +33,7 @@ Line SeparatorLine(const Rect& item);
 
 constexpr int32_t MenuIconSize = 24;
 
-// Whether a menu that has closed did so before any input since it opened (tick counts in
-// milliseconds, as GetTickCount and GetLastInputInfo give them, wrapping after 49 days).
-// Nobody chose or dismissed such a menu: something else closed it.
-bool ClosedBeforeAnyInput(uint32_t openedAt, uint32_t lastInputAt);
+// Whether a message that a tracked menu's loop takes is the user acting on the menu: a
+// button or a key. Moves are not: the window system makes them up itself, for one when the
+// menu opens under the pointer.
+bool IsMenuAction(uint32_t message);

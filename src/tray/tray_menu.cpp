@@ -124,6 +124,29 @@ void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
     }
 }
 
+namespace {
+
+bool MenuActedOn = false; // a button or a key reached the loop of the menu being tracked
+
+LRESULT CALLBACK WatchMenuLoop(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU && IsMenuAction(reinterpret_cast<const MSG*>(lParam)->message)) {
+        MenuActedOn = true;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Another program's window in front: the user switched to it.
+bool AnotherProgramInFront() {
+    HWND front = ::GetForegroundWindow();
+    DWORD process = 0;
+    if (!front || front == ::GetDesktopWindow() || !::GetWindowThreadProcessId(front, &process)) {
+        return false;
+    }
+    return process != ::GetCurrentProcessId();
+}
+
+} // namespace
+
 bool TrackLoupeMenu(HWND owner) {
     // Each menu loads its own copies at the size it draws them: a shared icon could be the
     // larger copy the window icon already loaded.
@@ -145,7 +168,9 @@ bool TrackLoupeMenu(HWND owner) {
     POINT cursor{};
     ::GetCursorPos(&cursor);
     ::SetForegroundWindow(owner);
-    const uint32_t opened = ::GetTickCount();
+    MenuActedOn = false;
+    const fw::Hook watch(
+        ::SetWindowsHookExW(WH_MSGFILTER, WatchMenuLoop, nullptr, ::GetCurrentThreadId()));
     fw::TrackOwnerDrawMenu(menu, menu.Handle(),
                            TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
                            cursor, owner);
@@ -153,6 +178,5 @@ bool TrackLoupeMenu(HWND owner) {
     // otherwise a click elsewhere may leave it open, or the next one may not open.
     ::PostMessageW(owner, WM_NULL, 0, 0);
     menu.ReleaseItems();
-    LASTINPUTINFO input{sizeof input, 0};
-    return ::GetLastInputInfo(&input) && ClosedBeforeAnyInput(opened, input.dwTime);
+    return watch && !MenuActedOn && !AnotherProgramInFront();
 }

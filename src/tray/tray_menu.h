@@ -42,6 +42,6 @@ private:
 
 // Builds the loupe's menu (Show, Options, Help, About, a separator, Exit) in the current
 // language, tracks it at the mouse for owner, which receives the chosen command, and
-// releases it with its icons when it closes. True when the menu closed before any input
-// came after it opened: neither the user nor a command closed it.
+// releases it with its icons when it closes. True when the menu closed by itself: no button
+// or key reached it, and no other program came to the front.
 bool TrackLoupeMenu(HWND owner);

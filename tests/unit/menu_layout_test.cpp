@@ -35,21 +35,28 @@ TEST(MenuLayout, SeparatorLineAtMidHeight) {
     EXPECT_EQ(SeparatorLine({0, 100, 200, 117}).From.Y, 108); // integer division
 }
 
-TEST(MenuClose, OnlyAMenuThatNoInputReachedCountsAsClosedByOthers) {
+TEST(MenuClose, ButtonsAndKeysAreTheUsersActionsMovesAreNot) {
     struct Case {
-        uint32_t OpenedAt, LastInputAt;
-        bool Untouched;
+        uint32_t Message;
+        bool Action;
     };
     const Case cases[] = {
-        {1000, 990, true},       // the press that opened it came before
-        {1000, 1000, true},      // in the same millisecond
-        {1000, 1001, false},     // a click, a key or a move since
-        {5, 0xFFFFFFF0u, true},  // the tick count wrapped after the press
-        {0xFFFFFFF0u, 5, false}, // and after the opening
-        {0xFFFFFFF0u, 0xFFFFFFFFu, false},
+        {0x0201, true},  // WM_LBUTTONDOWN
+        {0x0202, true},  // WM_LBUTTONUP
+        {0x0204, true},  // WM_RBUTTONDOWN
+        {0x020A, true},  // WM_MOUSEWHEEL
+        {0x00A1, true},  // WM_NCLBUTTONDOWN
+        {0x0100, true},  // WM_KEYDOWN
+        {0x0104, true},  // WM_SYSKEYDOWN
+        {0x0102, true},  // WM_CHAR
+        {0x0200, false}, // WM_MOUSEMOVE
+        {0x00A0, false}, // WM_NCMOUSEMOVE
+        {0x001F, false}, // WM_CANCELMODE
+        {0x0113, false}, // WM_TIMER
+        {0x000F, false}, // WM_PAINT
+        {0x0000, false}, // WM_NULL
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ClosedBeforeAnyInput(c.OpenedAt, c.LastInputAt), c.Untouched)
-            << c.OpenedAt << " " << c.LastInputAt;
+        EXPECT_EQ(IsMenuAction(c.Message), c.Action) << std::hex << c.Message;
     }
 }
