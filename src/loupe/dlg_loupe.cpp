@@ -508,7 +508,6 @@ void DlgLoupe::OnEndSession(bool ending) {
     if (!ending) {
         return;
     }
-    SessionEnding = true;
     RemoveTrayIcon(Hwnd(), TRAY_ICON_ID);
     ZoomChanged = false;
     EndNestedRuns(Hwnd());
@@ -657,7 +656,7 @@ void DlgLoupe::PaintEnlargedView(HDC paintDc) {
 // at once. A menu that closed by itself (no button or key reached it, no other program came
 // to the front) opens once more, unless the session is ending.
 void DlgLoupe::ShowTrayMenu() {
-    if (TrackLoupeMenu(Hwnd()) && !SessionEnding) {
+    if (TrackLoupeMenu(Hwnd()) && !NestedRunsEnded()) {
         TrackLoupeMenu(Hwnd());
     }
 }

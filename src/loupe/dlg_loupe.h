@@ -87,9 +87,8 @@ private:
     bool KeyEnlarged = false;   // Space or Enter turned the enlarged view on
     bool RepaintHiding = false; // the paint has hidden the window to capture beneath it
     bool CaptureLostInRepaint = false;
-    int WheelRemainder = 0;     // a finer wheel's deltas short of a whole notch
-    bool SessionEnding = false; // the session ends: menus and dialogs close for good
-    bool ZoomChanged = false;   // the wheel or a key changed the zoom in this enlarged view
+    int WheelRemainder = 0;   // a finer wheel's deltas short of a whole notch
+    bool ZoomChanged = false; // the wheel or a key changed the zoom in this enlarged view
     std::u16string ZoomLabelText;
 
     fw::WindowDc ReferenceDC; // the model for the capture surface
