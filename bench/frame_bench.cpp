@@ -5,7 +5,7 @@
 // over many frames.
 #include "settings/settings.h"
 #include "loupe/behaviour.h"
-#include "loupe/loupe_canvas.h"
+#include "window/loupe_canvas.h"
 
 #include <algorithm>
 #include <cstdio>

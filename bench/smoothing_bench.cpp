@@ -1,6 +1,6 @@
 // Times the smoothing routines beside the literal definitions and a plain copy of the
 // buffer. scripts/bench.sh runs it and prints the ratios.
-#include "loupe/smoothing.h"
+#include "pixels/smoothing.h"
 #include "unit/smoothing_reference.h"
 
 #include <benchmark/benchmark.h>

@@ -10,13 +10,20 @@ configure_file(res/oculane.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/oculane.manif
 configure_file(res/version.h.in ${CMAKE_CURRENT_BINARY_DIR}/version.h @ONLY)
 
 # The loupe's off-screen drawing, shared by the program and the frame benchmark.
-add_library(oculane_canvas STATIC loupe/loupe_canvas.cpp)
+add_library(oculane_canvas STATIC window/loupe_canvas.cpp)
 target_include_directories(oculane_canvas PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(oculane_canvas PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(oculane_canvas PUBLIC oculane_core gdi32)
 
 add_executable(oculane WIN32
   app/loupe_app.cpp
+  desktop/hide_switch.cpp
+  desktop/hotkey_hook.cpp
+  desktop/picture_save.cpp
+  desktop/png_encoding.cpp
+  desktop/screen_copy.cpp
+  desktop/session_end.cpp
+  desktop/single_instance.cpp
   dialogs/dlg_about.cpp
   dialogs/dlg_options.cpp
   dialogs/help_file.cpp
@@ -26,18 +33,11 @@ add_executable(oculane WIN32
   framework/message_filter.cpp
   framework/owner_draw.cpp
   framework/whole_file.cpp
-  loupe/dlg_loupe.cpp
-  loupe/hide_switch.cpp
-  loupe/hotkey_hook.cpp
-  loupe/picture_save.cpp
-  loupe/png_encoding.cpp
-  loupe/screen_copy.cpp
-  loupe/session_end.cpp
-  loupe/single_instance.cpp
   settings/autostart.cpp
   settings/settings_file.cpp
   tray/tray_icon.cpp
   tray/tray_menu.cpp
+  window/dlg_loupe.cpp
   res/oculane.rc
 )
 set_target_properties(oculane PROPERTIES OUTPUT_NAME Oculane)
@@ -50,7 +50,7 @@ set_source_files_properties(res/oculane.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_CURRENT_BINARY_DIR}/oculane.manifest;${CMAKE_CURRENT_BINARY_DIR}/version.h")
 target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 # ole32 is a KnownDLL like the rest; the file dialogs' library is loaded at run time (see
-# loupe/picture_save.cpp) and the imaging component is reached through COM.
+# desktop/picture_save.cpp) and the imaging component is reached through COM.
 target_link_libraries(oculane PRIVATE oculane_canvas oculane_core gdi32 user32 shell32 advapi32
   ole32)
 # No runtime DLLs beside the executable: it must start on a clean Windows.

@@ -1,10 +1,10 @@
 // The application object: it runs the loupe as one modal dialog and ends the process when
 // that dialog ends.
 #include "framework/application.h"
-#include "loupe/dlg_loupe.h"
-#include "loupe/session_end.h"
-#include "loupe/single_instance.h"
-#include "settings/command_line.h"
+#include "window/dlg_loupe.h"
+#include "desktop/session_end.h"
+#include "desktop/single_instance.h"
+#include "desktop/hide_switch.h"
 
 class LoupeApp final : public fw::Application {
 public:
@@ -13,7 +13,7 @@ public:
         // asks the running program to show its loupe, as its Show command does.
         SingleInstance instance;
         if (!instance.IsFirst()) {
-            if (!HasHideSwitch(::GetCommandLineA())) {
+            if (!StartedWithHideSwitch()) {
                 instance.AskToShowLoupe();
             }
             return false;

@@ -1,5 +1,5 @@
-#include "loupe/colour_inversion.h"
-#include "loupe/smoothing.h"
+#include "pixels/colour_inversion.h"
+#include "pixels/smoothing.h"
 
 #include <gtest/gtest.h>
 

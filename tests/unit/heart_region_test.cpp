@@ -1,7 +1,7 @@
 // The heart's zoom label against the window region Windows makes of the heart: the loupe
 // window's own HeartRegion, a CreatePolygonRgn of the outline.
 #include "loupe/geometry.h"
-#include "loupe/loupe_canvas.h"
+#include "window/loupe_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // weight widened to double, truncated. Slow on purpose; the fast routines must match it.
 #pragma once
 
-#include "loupe/smoothing.h"
+#include "pixels/smoothing.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "loupe/cpu_features.h"
-#include "loupe/smoothing.h"
+#include "pixels/cpu_features.h"
+#include "pixels/smoothing.h"
 #include "unit/smoothing_reference.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // once the release file exists. Exit code 0 when done, 1 for bad arguments, 2 when the mark
 // was taken already, 3 when the ready file could not be made, 4 when no release came
 // within 60 s.
-#include "loupe/single_instance.h"
+#include "desktop/single_instance.h"
 
 #include "ready_file.h"
 

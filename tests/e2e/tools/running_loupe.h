@@ -2,7 +2,7 @@
 // and end with exit code 2 when no loupe runs.
 #pragma once
 
-#include "loupe/single_instance.h"
+#include "desktop/single_instance.h"
 
 #include <cstdio>
 

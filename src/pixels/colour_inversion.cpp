@@ -1,6 +1,6 @@
-#include "loupe/colour_inversion.h"
+#include "pixels/colour_inversion.h"
 
-#include "loupe/smoothing.h"
+#include "pixels/smoothing.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "loupe/png_encoding.h"
+#include "desktop/png_encoding.h"
 
 #include "framework/com.h"
 

@@ -6,8 +6,8 @@
 #include "framework/dialog.h"
 #include "framework/handles.h"
 #include "loupe/geometry.h"
-#include "loupe/loupe_canvas.h"
-#include "loupe/smoothing.h"
+#include "window/loupe_canvas.h"
+#include "pixels/smoothing.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "loupe/session_end.h"
+#include "desktop/session_end.h"
 
 #include <cwchar>
 #include <iterator>

@@ -1,7 +1,7 @@
 // Saving a picture of what the loupe shows in a PNG file that the user names.
 #pragma once
 
-#include "loupe/screen_copy.h"
+#include "desktop/screen_copy.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "loupe/hotkey_hook.h"
+#include "desktop/hotkey_hook.h"
 
 #include "settings/settings.h"
 #include "framework/application.h"
-#include "loupe/dlg_loupe.h"
+#include "window/dlg_loupe.h"
 #include "loupe/hotkeys.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "loupe/smoothing.h"
+#include "pixels/smoothing.h"
 
-#include "loupe/cpu_features.h"
-#include "loupe/smoothing_passes.h"
+#include "pixels/cpu_features.h"
+#include "pixels/smoothing_passes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "loupe/screen_copy.h"
+#include "desktop/screen_copy.h"
 
 #include "framework/handles.h"
 #include "loupe/behaviour.h"

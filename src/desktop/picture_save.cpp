@@ -1,4 +1,4 @@
-#include "loupe/picture_save.h"
+#include "desktop/picture_save.h"
 
 #include "base/number_text.h"
 #include "framework/application.h"
@@ -7,8 +7,8 @@
 #include "framework/whole_file.h"
 #include "framework/wide.h"
 #include "loupe/picture_name.h"
-#include "loupe/png_encoding.h"
-#include "loupe/session_end.h"
+#include "desktop/png_encoding.h"
+#include "desktop/session_end.h"
 #include "text/string_tables.h"
 
 #include <commdlg.h>

@@ -1,16 +1,16 @@
-#include "loupe/dlg_loupe.h"
+#include "window/dlg_loupe.h"
 
-#include "loupe/hide_switch.h"
-#include "loupe/single_instance.h"
+#include "desktop/hide_switch.h"
+#include "desktop/single_instance.h"
 #include "settings/settings.h"
 #include "framework/application.h"
 #include "framework/geometry.h"
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
-#include "loupe/hotkey_hook.h"
-#include "loupe/picture_save.h"
-#include "loupe/screen_copy.h"
-#include "loupe/session_end.h"
+#include "desktop/hotkey_hook.h"
+#include "desktop/picture_save.h"
+#include "desktop/screen_copy.h"
+#include "desktop/session_end.h"
 #include "res/resource.h"
 #include "text/string_tables.h"
 #include "dialogs/dlg_about.h"
@@ -120,7 +120,7 @@ BOOL DlgLoupe::OnInitDialog() {
     Canvas.CreateBrushes();
 
     StartHidden = false;
-    CheckHideSwitch(*this);
+    StartHidden = StartedWithHideSwitch();
     SmoothProc = smoothing::ChooseSmoothing(Settings.AntiAlias);
     ::InvalidateRect(window, nullptr, TRUE);
     return TRUE;

@@ -1,4 +1,4 @@
-#include "loupe/single_instance.h"
+#include "desktop/single_instance.h"
 
 #include "framework/message_filter.h"
 

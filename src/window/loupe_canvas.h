@@ -6,7 +6,7 @@
 
 #include "framework/handles.h"
 #include "loupe/geometry.h"
-#include "loupe/smoothing.h"
+#include "pixels/smoothing.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // alone is compiled with -mavx2, and the program calls it only after asking the processor,
 // so it may hold nothing that the rest of the program could share: no templates or inline
 // functions from headers, whose one kept copy might then be this one.
-#include "loupe/smoothing_passes.h"
+#include "pixels/smoothing_passes.h"
 
 #include <immintrin.h>
 

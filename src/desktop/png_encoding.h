@@ -1,7 +1,7 @@
 // Pictures of the screen as PNG files, encoded by the Windows Imaging Component.
 #pragma once
 
-#include "loupe/screen_copy.h"
+#include "desktop/screen_copy.h"
 
 #include <optional>
 #include <string>

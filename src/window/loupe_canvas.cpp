@@ -1,10 +1,10 @@
-#include "loupe/loupe_canvas.h"
+#include "window/loupe_canvas.h"
 
 #include "base/geometry_types.h"
 #include "framework/geometry.h"
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
-#include "loupe/colour_inversion.h"
+#include "pixels/colour_inversion.h"
 
 #include <utility>
 
