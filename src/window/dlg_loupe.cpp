@@ -119,7 +119,6 @@ BOOL DlgLoupe::OnInitDialog() {
 
     Canvas.CreateBrushes();
 
-    StartHidden = false;
     StartHidden = StartedWithHideSwitch();
     SmoothProc = smoothing::ChooseSmoothing(Settings.AntiAlias);
     ::InvalidateRect(window, nullptr, TRUE);
