@@ -19,6 +19,7 @@ add_executable(oculane WIN32
   app/loupe_app.cpp
   desktop/hide_switch.cpp
   desktop/hotkey_hook.cpp
+  desktop/monitors.cpp
   desktop/picture_save.cpp
   desktop/png_encoding.cpp
   desktop/screen_copy.cpp
@@ -38,6 +39,7 @@ add_executable(oculane WIN32
   tray/tray_icon.cpp
   tray/tray_menu.cpp
   window/dlg_loupe.cpp
+  window/loupe_painter.cpp
   res/oculane.rc
 )
 set_target_properties(oculane PROPERTIES OUTPUT_NAME Oculane)

@@ -1,10 +1,18 @@
-// The low-level keyboard hook behind the global hot keys. It never swallows a key.
+// The global hot keys' low-level keyboard hook. It never swallows a key.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 
-// Set by the hook just before it asks the loupe to show itself; the loupe clears it.
-extern int32_t ShowPending;
-
-void InstallHotKeyHook();
-void RemoveHotKeyHook();
+class HotKeyHook {
+public:
+    HotKeyHook() = default;
+    ~HotKeyHook();
+    HotKeyHook(const HotKeyHook&) = delete;
+    HotKeyHook& operator=(const HotKeyHook&) = delete;
+    bool Start(HWND loupe, int16_t showKey, int16_t hideKey);
+    void SetKeys(int16_t showKey, int16_t hideKey);
+    bool ShowPending() const;
+    void ClearShowPending();
+};

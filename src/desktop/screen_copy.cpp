@@ -1,5 +1,7 @@
 #include "desktop/screen_copy.h"
 
+#include "desktop/monitors.h"
+
 #include "framework/handles.h"
 #include "loupe/behaviour.h"
 
@@ -50,13 +52,6 @@ private:
 };
 
 } // namespace
-
-Rect VirtualScreen() {
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return {left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-            top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
 
 void CopyScreenArea(HDC target, HDC screen, const Rect& area) {
     const Rect part = ScreenPart(area, VirtualScreen());

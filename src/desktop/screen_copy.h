@@ -10,9 +10,6 @@
 #include <optional>
 #include <vector>
 
-// The rectangle around every monitor, which may start at negative coordinates.
-Rect VirtualScreen();
-
 // Copies the pixels of screen (a DC of the whole screen) in area (screen coordinates) to
 // target at (0, 0). What lies beyond the screen is black: a copy reaching past the screen's
 // edge may copy nothing at all on some systems, and target must not keep what it held before.

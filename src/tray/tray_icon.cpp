@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <utility>
 
 // The 32-bit release binary sends the record in its documented 488-byte form.
 static_assert(sizeof(void*) != 4 || NOTIFYICONDATAA_V2_SIZE == 488);
@@ -58,4 +59,30 @@ UINT TaskbarCreatedMessage() {
 
 void ListenForTaskbarCreated(HWND window) {
     fw::AllowMessageFromLowerIntegrity(window, TaskbarCreatedMessage());
+}
+
+void TrayIcon::Add(HWND window, std::string tip) {
+    Window = window;
+    Tip = std::move(tip);
+    // The tray shows a small icon: load the picture made for that size.
+    HICON picture = LoadTrayPicture();
+    if (!picture) {
+        fw::ShowMessage(L"Cannot load icon!");
+    }
+    ListenForTaskbarCreated(window);
+    if (!AddTrayIcon(window, TRAY_ICON_ID, picture, Tip.c_str())) {
+        fw::ShowMessage(L"Can't add icon to taskbar notifcation area!");
+    }
+}
+
+void TrayIcon::AddAgain() {
+    if (Window) {
+        AddTrayIcon(Window, TRAY_ICON_ID, LoadTrayPicture(), Tip.c_str());
+    }
+}
+
+void TrayIcon::Remove() {
+    if (Window) {
+        RemoveTrayIcon(std::exchange(Window, nullptr), TRAY_ICON_ID);
+    }
 }

@@ -1,0 +1,104 @@
+#include "window/loupe_painter.h"
+
+#include "desktop/screen_copy.h"
+#include "loupe/behaviour.h"
+
+void Park(HWND window) {
+    ::SetWindowPos(window, HWND_NOTOPMOST, 1, 1, 1, 1, SWP_HIDEWINDOW);
+}
+
+void ShapeWindow(HWND window, const LoupeGeometry& g, int32_t loupeForm) {
+    fw::Region shape;
+    // A loupe too large for its pixel surfaces keeps the plain rectangle: an ellipse of
+    // 32767 x 32767 pixels is more than some systems can shape a window with.
+    const WindowShape form =
+        SurfacesFit(g.LoupeCx, g.LoupeCy) ? WindowShapeFor(loupeForm) : WindowShape::Rectangle;
+    switch (form) {
+    case WindowShape::Ellipse:
+        shape.Reset(::CreateEllipticRgn(0, 0, g.LoupeCx, g.LoupeCy));
+        break;
+    case WindowShape::Heart:
+        shape = HeartRegion(g.HeartPoints);
+        break;
+    case WindowShape::Rectangle:
+        shape.Reset(::CreateRectRgn(0, 0, g.LoupeCx, g.LoupeCy));
+        break;
+    }
+    // The old shape goes first: where the window system cannot take the new region (Wine 8
+    // with the heart) it would otherwise keep the old one, and a circle grown into a larger
+    // heart would show through the old circle only.
+    ::SetWindowRgn(window, nullptr, FALSE);
+    if (shape && ::SetWindowRgn(window, shape.Get(), TRUE)) {
+        shape.Release(); // the window owns its region from now on
+    }
+}
+
+LoupePainter::~LoupePainter() {
+    // The surfaces go back out of their contexts before the screen's DCs are released.
+    Canvas.ReleaseSurfaces();
+    ScreenDC.Reset();
+}
+
+void LoupePainter::Create(const LoupeGeometry& g, const SettingsRecord& settings) {
+    HWND desktop = ::GetDesktopWindow();
+    ScreenDC = fw::WindowDc(desktop, ::GetWindowDC(desktop));
+    ReferenceDC = fw::WindowDc(desktop, ::GetDC(desktop));
+    Canvas.CreatePixelSurfaces();
+    Canvas.CreateCaptureSurface(ReferenceDC.Get());
+    Canvas.CreateBrushes();
+    Prepare(g, settings);
+}
+
+void LoupePainter::Prepare(const LoupeGeometry& g, const SettingsRecord& settings) {
+    ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
+    Blend.SourceConstantAlpha = static_cast<BYTE>(settings.Opacity);
+    SmoothProc = smoothing::ChooseSmoothing(settings.AntiAlias);
+    Canvas.MakeFrameRegions(g);
+    Canvas.MakePixelBuffers(g);
+    Canvas.MakeCaptureBitmap(ReferenceDC.Get(), g);
+}
+
+void LoupePainter::Rezoom(const LoupeGeometry& g, float zoom) {
+    ZoomLabelText = ZoomLabel(zoom);
+    Canvas.MakeFrameRegions(g);
+}
+
+void LoupePainter::CaptureBeneath(HWND window, const LoupeGeometry& g) {
+    ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
+                   SWP_HIDEWINDOW);
+    // Lets the window system carry the hide out before the capture; it returns at once and
+    // dispatches nothing.
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    ::SetFocus(window);
+    // Hidden at this moment, so the loupe never captures itself.
+    CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));
+    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
+                   SWP_SHOWWINDOW);
+}
+
+void LoupePainter::Draw(HWND window, HDC paintDc, const RECT& before, const LoupeGeometry& g,
+                        bool enlarged, const SettingsRecord& settings) {
+    // The paint DC is clipped to the window as it stood when the paint began: one pixel
+    // while hidden, the old place before a drag. A window that moved or changed its size is
+    // drawn through a DC of its own, so that one paint draws all of it.
+    RECT after{};
+    ::GetWindowRect(window, &after);
+    fw::WindowDc movedDc;
+    if (!::EqualRect(&before, &after)) {
+        movedDc = fw::WindowDc(window, ::GetDC(window));
+        paintDc = movedDc.Get();
+    }
+    // Whatever the paint DC got before the window showed again may be gone (Wine clears a
+    // window it hides and shows), so both views draw the whole window from here on.
+    HDC capture = Canvas.Capture();
+    if (!enlarged) {
+        Canvas.DrawPlainMark(g, settings.Loupe_Form);
+        ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
+        return;
+    }
+    // The blend mixes the enlarged picture with what the window holds: the screen beneath,
+    // so a partial opacity lets the screen show through.
+    ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
+    Canvas.PaintEnlarged(paintDc, g, settings.Loupe_Form, SmoothProc, settings.Invert != 0,
+                         ZoomLabelText, Blend);
+}

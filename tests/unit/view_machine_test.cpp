@@ -1,0 +1,307 @@
+#include "loupe/view_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using K = ViewEventKind;
+
+const char* Name(ViewActionKind kind) {
+    switch (kind) {
+    case ViewActionKind::TakeMouse: return "TakeMouse";
+    case ViewActionKind::LetGoOfMouse: return "LetGoOfMouse";
+    case ViewActionKind::UpdateCursor: return "UpdateCursor";
+    case ViewActionKind::Repaint: return "Repaint";
+    case ViewActionKind::SaveSettings: return "SaveSettings";
+    case ViewActionKind::SetZoom: return "SetZoom";
+    case ViewActionKind::ToggleInvert: return "ToggleInvert";
+    case ViewActionKind::MoveTo: return "MoveTo";
+    case ViewActionKind::MoveBy: return "MoveBy";
+    case ViewActionKind::Copy: return "Copy";
+    case ViewActionKind::TakePicture: return "TakePicture";
+    case ViewActionKind::PaintDue: return "PaintDue";
+    case ViewActionKind::AskWhereToSave: return "AskWhereToSave";
+    case ViewActionKind::ShowAtPointer: return "ShowAtPointer";
+    case ViewActionKind::Park: return "Park";
+    case ViewActionKind::LeaveSession: return "LeaveSession";
+    case ViewActionKind::End: return "End";
+    }
+    return "?";
+}
+
+// "TakeMouse UpdateCursor Repaint", with the zoom or the point where an action has one.
+std::string Describe(const ViewActions& actions) {
+    std::ostringstream os;
+    for (const ViewAction& a : actions) {
+        if (os.tellp() > 0) {
+            os << ' ';
+        }
+        os << Name(a.Kind);
+        if (a.Kind == ViewActionKind::SetZoom) {
+            os << '(' << a.Zoom << ')';
+        } else if (a.Kind == ViewActionKind::MoveTo || a.Kind == ViewActionKind::MoveBy) {
+            os << '(' << a.At.X << ',' << a.At.Y << ')';
+        }
+    }
+    return os.str();
+}
+
+// The flags that are set, and a wheel remainder other than 0.
+std::string Describe(const ViewState& s) {
+    std::ostringstream os;
+    const auto flag = [&os](bool on, const char* name) {
+        if (on) {
+            os << (os.tellp() > 0 ? " " : "") << name;
+        }
+    };
+    flag(s.Enlarged, "Enlarged");
+    flag(s.MouseHeld, "MouseHeld");
+    flag(s.KeyEnlarged, "KeyEnlarged");
+    flag(s.Repainting, "Repainting");
+    flag(s.CaptureLostInRepaint, "CaptureLostInRepaint");
+    flag(s.ZoomChanged, "ZoomChanged");
+    flag(s.StartHidden, "StartHidden");
+    flag(s.SessionEnded, "SessionEnded");
+    if (s.WheelRemainder != 0) {
+        os << (os.tellp() > 0 ? " " : "") << "Remainder=" << s.WheelRemainder;
+    }
+    return os.str();
+}
+
+ViewEvent E(ViewEventKind kind) {
+    return ViewEvent::Of(kind);
+}
+ViewEvent Wheel(int delta, float zoom = 2.0f, bool buttonDown = true) {
+    return ViewEvent::WheelTurned(delta, buttonDown, zoom);
+}
+ViewEvent Hidden(ViewEventKind kind) {
+    return ViewEvent::Key(kind, false);
+}
+
+struct Sequence {
+    const char* Name;
+    std::vector<ViewEvent> Events;
+    std::string LastActions; // what the last event asks the window to do
+    std::string StateAfter;
+};
+
+void Check(const Sequence& c, bool startHidden = false) {
+    ViewMachine machine(startHidden);
+    ViewActions last;
+    for (const ViewEvent& e : c.Events) {
+        last = machine.On(e);
+    }
+    EXPECT_EQ(Describe(last), c.LastActions) << c.Name;
+    EXPECT_EQ(Describe(machine.State()), c.StateAfter) << c.Name;
+}
+
+} // namespace
+
+TEST(ViewMachine, ThePressHoldsTheEnlargedViewUntilItsRelease) {
+    const Sequence cases[] = {
+        {"press", {E(K::Press)}, "TakeMouse UpdateCursor Repaint", "Enlarged MouseHeld"},
+        {"release", {E(K::Press), E(K::Release)}, "LetGoOfMouse UpdateCursor Repaint", ""},
+        {"a release without a press ends nothing held",
+         {E(K::Release)},
+         "LetGoOfMouse UpdateCursor Repaint",
+         ""},
+        {"another window takes the mouse: over as if released",
+         {E(K::Press), E(K::CaptureLost)},
+         "UpdateCursor Repaint",
+         ""},
+        {"a capture lost with nothing held", {E(K::CaptureLost)}, "", ""},
+        // The paint's own hide is not a loss: the view goes on and the mouse comes back.
+        {"lost in the paint's hide",
+         {E(K::Press), E(K::PaintBegin), E(K::CaptureLost)},
+         "",
+         "Enlarged MouseHeld Repainting CaptureLostInRepaint"},
+        {"taken back after the paint",
+         {E(K::Press), E(K::PaintBegin), E(K::CaptureLost), E(K::PaintEnd)},
+         "TakeMouse",
+         "Enlarged MouseHeld"},
+        {"released in the paint: not taken back",
+         {E(K::Press), E(K::PaintBegin), E(K::CaptureLost), E(K::Release), E(K::PaintEnd)},
+         "",
+         ""},
+        {"a later paint forgets an earlier loss",
+         {E(K::Press), E(K::PaintBegin), E(K::CaptureLost), E(K::PaintEnd), E(K::PaintBegin),
+          E(K::PaintEnd)},
+         "",
+         "Enlarged MouseHeld"},
+    };
+    for (const Sequence& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(ViewMachine, TheZoomIsSavedWhenTheViewItChangedEnds) {
+    const Sequence cases[] = {
+        {"a notch while held", {E(K::Press), Wheel(120)}, "SetZoom(2.5) Repaint", "Enlarged MouseHeld ZoomChanged"},
+        {"saved at the release",
+         {E(K::Press), Wheel(120), E(K::Release)},
+         "LetGoOfMouse SaveSettings UpdateCursor Repaint",
+         ""},
+        {"saved once only",
+         {E(K::Press), Wheel(120), E(K::Release), E(K::Press), E(K::Release)},
+         "LetGoOfMouse UpdateCursor Repaint",
+         ""},
+        {"a zoom already at its end changes nothing",
+         {E(K::Press), Wheel(120, 8.0f), E(K::Release)},
+         "LetGoOfMouse UpdateCursor Repaint",
+         ""},
+        {"a finer wheel waits for a whole notch",
+         {E(K::Press), Wheel(60)},
+         "",
+         "Enlarged MouseHeld Remainder=60"},
+        {"and zooms at the second half", {E(K::Press), Wheel(60), Wheel(60)}, "SetZoom(2.5) Repaint",
+         "Enlarged MouseHeld ZoomChanged"},
+        {"the remainder goes with the view",
+         {E(K::Press), Wheel(60), E(K::Release), E(K::Press), Wheel(60)},
+         "",
+         "Enlarged MouseHeld Remainder=60"},
+        {"towards the user", {E(K::Press), Wheel(-240, 3.0f)}, "SetZoom(2) Repaint", "Enlarged MouseHeld ZoomChanged"},
+        {"the wheel in the plain view", {Wheel(120)}, "", ""},
+        // The enlarged view shown again after a hide, with the button up: no zoom.
+        {"the wheel with the button up",
+         {E(K::Press), E(K::Hide), E(K::Show), Wheel(120, 2.0f, false)},
+         "",
+         "Enlarged"},
+        {"+ in the enlarged view", {E(K::Press), ViewEvent::ZoomKey(1, 2.0f)}, "SetZoom(2.5) Repaint",
+         "Enlarged MouseHeld ZoomChanged"},
+        {"- in the plain view", {ViewEvent::ZoomKey(-1, 2.0f)}, "", ""},
+        {"a capture lost saves as a release",
+         {E(K::Press), Wheel(120), E(K::CaptureLost)},
+         "SaveSettings UpdateCursor Repaint",
+         ""},
+    };
+    for (const Sequence& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(ViewMachine, SpaceAndEnterHoldTheViewWithoutTheButton) {
+    const ViewEvent toggle = E(K::ToggleEnlarged);
+    const Sequence cases[] = {
+        {"on", {toggle}, "UpdateCursor Repaint", "Enlarged KeyEnlarged"},
+        {"off", {toggle, toggle}, "UpdateCursor Repaint", ""},
+        {"the wheel zooms without the button",
+         {toggle, Wheel(120, 2.0f, false)},
+         "SetZoom(2.5) Repaint",
+         "Enlarged KeyEnlarged ZoomChanged"},
+        {"saved when the keys end it",
+         {toggle, Wheel(120, 2.0f, false), toggle},
+         "SaveSettings UpdateCursor Repaint",
+         ""},
+        {"a click ends it",
+         {toggle, E(K::Press), E(K::Release)},
+         "LetGoOfMouse UpdateCursor Repaint",
+         ""},
+        {"nothing while the button holds the view", {E(K::Press), toggle}, "", "Enlarged MouseHeld"},
+        {"nothing while hidden", {Hidden(K::ToggleEnlarged)}, "", ""},
+    };
+    for (const Sequence& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(ViewMachine, AHideAndTheNextShow) {
+    const Sequence cases[] = {
+        {"the plain view", {E(K::Hide)}, "LetGoOfMouse Repaint Park", ""},
+        // The release that follows belongs to whatever lies under the mouse then.
+        {"held by the button: enlarged at the next show",
+         {E(K::Press), E(K::Hide)},
+         "LetGoOfMouse Repaint Park",
+         "Enlarged"},
+        {"its zoom waits for the end of the view",
+         {E(K::Press), Wheel(120), E(K::Hide), E(K::Show)},
+         "ShowAtPointer",
+         "Enlarged ZoomChanged"},
+        {"and is saved when a click ends it",
+         {E(K::Press), Wheel(120), E(K::Hide), E(K::Show), E(K::Press), E(K::Release)},
+         "LetGoOfMouse SaveSettings UpdateCursor Repaint",
+         ""},
+        {"or Space", {E(K::Press), Wheel(120), E(K::Hide), E(K::Show), E(K::ToggleEnlarged)},
+         "SaveSettings UpdateCursor Repaint", ""},
+        {"held by the keys: ends with the hide",
+         {E(K::ToggleEnlarged), Wheel(120, 2.0f, false), E(K::Hide)},
+         "SaveSettings UpdateCursor Repaint LetGoOfMouse Repaint Park",
+         ""},
+        {"started hidden: the first paint hides", {E(K::Painted)}, "Park", ""},
+    };
+    for (const Sequence& c : cases) {
+        Check(c, std::string(c.Name).find("started hidden") == 0);
+    }
+    // Only the first paint.
+    ViewMachine machine(true);
+    machine.On(E(K::Painted));
+    EXPECT_TRUE(machine.On(E(K::Painted)).Empty());
+    EXPECT_TRUE(ViewMachine{}.On(E(K::Painted)).Empty());
+}
+
+TEST(ViewMachine, CopySaveAndInvertActOnAShownLoupeOnly) {
+    const Sequence cases[] = {
+        {"Ctrl + C", {E(K::Copy)}, "Copy", ""},
+        {"Ctrl + C hidden", {Hidden(K::Copy)}, "", ""},
+        {"Ctrl + S takes the picture first", {E(K::Save)}, "TakePicture", ""},
+        {"Ctrl + S hidden", {Hidden(K::Save)}, "", ""},
+        // A modal window of the loupe is open, perhaps the Save As dialog itself.
+        {"Ctrl + S disabled", {ViewEvent::Key(K::Save, true, false)}, "", ""},
+        {"then the dialog", {E(K::Save), E(K::PictureTaken)}, "PaintDue AskWhereToSave", ""},
+        {"Ctrl + S during a press ends it as a release",
+         {E(K::Press), Wheel(120), E(K::Save), E(K::PictureTaken)},
+         "LetGoOfMouse SaveSettings UpdateCursor Repaint PaintDue AskWhereToSave",
+         ""},
+        {"Ctrl + S in a key-held view keeps it",
+         {E(K::ToggleEnlarged), E(K::Save), E(K::PictureTaken)},
+         "PaintDue AskWhereToSave",
+         "Enlarged KeyEnlarged"},
+        {"Ctrl + I saves at once", {E(K::ToggleInvert)}, "ToggleInvert Repaint SaveSettings", ""},
+        {"Ctrl + I hidden", {Hidden(K::ToggleInvert)}, "", ""},
+        {"an arrow", {ViewEvent::Arrow({-10, 0}, true)}, "MoveBy(-10,0)", ""},
+        {"an arrow hidden", {ViewEvent::Arrow({1, 0}, false)}, "", ""},
+        {"show", {E(K::Show)}, "ShowAtPointer", ""},
+    };
+    for (const Sequence& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(ViewMachine, TheMouseDragsTheLoupeBeyondItsDeadZone) {
+    const Point place{400, 300}, size{200, 200};
+    const Sequence cases[] = {
+        {"within 15 pixels of the centre", {ViewEvent::Moved({115, 85}, place, size)}, "", ""},
+        {"beyond", {ViewEvent::Moved({116, 100}, place, size)}, "MoveTo(416,300) Repaint", ""},
+        {"outside the loupe", {ViewEvent::Moved({250, 100}, place, size)}, "", ""},
+        // The mouse outran the loupe while the button held it.
+        {"outside, held",
+         {E(K::Press), ViewEvent::Moved({250, 100}, place, size)},
+         "MoveTo(550,300) Repaint",
+         "Enlarged MouseHeld"},
+    };
+    for (const Sequence& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(ViewMachine, WindowsEndingTheSessionSavesNothing) {
+    const Sequence cases[] = {
+        {"the end", {E(K::SessionEnding)}, "LeaveSession End", "SessionEnded"},
+        {"a wheeled view's zoom is dropped",
+         {E(K::Press), Wheel(120), E(K::SessionEnding)},
+         "LeaveSession End",
+         "Enlarged MouseHeld SessionEnded"},
+        // The window goes, and with it the mouse: that loss saves nothing either.
+        {"nor saved by the capture lost at the teardown",
+         {E(K::Press), Wheel(120), E(K::SessionEnding), E(K::CaptureLost)},
+         "UpdateCursor Repaint",
+         "SessionEnded"},
+        {"Esc", {E(K::Close)}, "End", ""},
+    };
+    for (const Sequence& c : cases) {
+        Check(c);
+    }
+}
