@@ -39,7 +39,8 @@ add_executable(oculane WIN32
   tray/tray_icon.cpp
   tray/tray_menu.cpp
   window/dlg_loupe.cpp
-  window/loupe_painter.cpp
+  window/dlg_loupe_commands.cpp
+  window/loupe_surface.cpp
   res/oculane.rc
 )
 set_target_properties(oculane PROPERTIES OUTPUT_NAME Oculane)

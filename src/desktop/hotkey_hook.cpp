@@ -36,7 +36,8 @@ HotKeyHook::~HotKeyHook() {
 bool HotKeyHook::Start(HWND loupe, int16_t showKey, int16_t hideKey) {
     Loupe = loupe;
     SetKeys(showKey, hideKey);
-    Hook = ::SetWindowsHookExW(WH_KEYBOARD_LL, HotKeyProc, fw::Application::Current().Instance(), 0);
+    Hook =
+        ::SetWindowsHookExW(WH_KEYBOARD_LL, HotKeyProc, fw::Application::Current().Instance(), 0);
     return Hook != nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 bool operator==(const ViewState& a, const ViewState& b) {
-    return a.Enlarged == b.Enlarged && a.MouseHeld == b.MouseHeld &&
+    return a.Enlarging == b.Enlarging && a.MouseHeld == b.MouseHeld &&
            a.KeyEnlarged == b.KeyEnlarged && a.Repainting == b.Repainting &&
            a.CaptureLostInRepaint == b.CaptureLostInRepaint &&
            a.WheelRemainder == b.WheelRemainder && a.ZoomChanged == b.ZoomChanged &&
@@ -61,6 +61,34 @@ ViewEvent ViewEvent::Moved(Point mouse, Point place, Point size) {
     return e;
 }
 
+std::optional<ViewEvent> ViewEventForKey(const KeyDecision& key, bool visible, bool enabled,
+                                         float zoomNow) {
+    using K = ViewEventKind;
+    switch (key.Action) {
+    case KeyAction::None:
+        return std::nullopt;
+    case KeyAction::Show:
+        return ViewEvent::Key(K::Show, visible, enabled);
+    case KeyAction::Hide:
+        return ViewEvent::Key(K::Hide, visible, enabled);
+    case KeyAction::Copy:
+        return ViewEvent::Key(K::Copy, visible, enabled);
+    case KeyAction::Save:
+        return ViewEvent::Key(K::Save, visible, enabled);
+    case KeyAction::ToggleInvert:
+        return ViewEvent::Key(K::ToggleInvert, visible, enabled);
+    case KeyAction::ToggleEnlarged:
+        return ViewEvent::Key(K::ToggleEnlarged, visible, enabled);
+    case KeyAction::Move:
+        return ViewEvent::Arrow(key.Step, visible);
+    case KeyAction::ZoomIn:
+        return ViewEvent::ZoomKey(1, zoomNow);
+    case KeyAction::ZoomOut:
+        return ViewEvent::ZoomKey(-1, zoomNow);
+    }
+    return std::nullopt;
+}
+
 void ViewActions::Add(ViewActionKind kind, Point at, float zoom) {
     assert(Count < Capacity);
     if (Count < Capacity) {
@@ -76,7 +104,7 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
     case K::Press:
         // The press holds the mouse until its release, so a release that ends beyond the
         // loupe, or while the paint has the window hidden, still reaches it.
-        Now.Enlarged = true;
+        Now.Enlarging = true;
         Now.MouseHeld = true;
         out.Add(A::TakeMouse);
         out.Add(A::UpdateCursor);
@@ -90,8 +118,8 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         OnCaptureLost(out);
         break;
     case K::MouseMoved:
-        if (const auto to = DragTo(event.Place, event.Mouse, event.Size.X, event.Size.Y,
-                                   Now.MouseHeld)) {
+        if (const auto to =
+                DragTo(event.Place, event.Mouse, event.Size.X, event.Size.Y, Now.MouseHeld)) {
             out.Add(A::MoveTo, *to);
             out.Add(A::Repaint);
         }
@@ -117,7 +145,7 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         OnWheel(event, out);
         break;
     case K::Zoom:
-        if (Now.Enlarged) {
+        if (Now.Enlarging) {
             ZoomBy(event.Delta, event.ZoomNow, out);
         }
         break;
@@ -153,7 +181,7 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         }
         break;
     case K::Show:
-        out.Add(A::ShowAtPointer);
+        out.Add(A::ShowLoupe);
         break;
     case K::Hide:
         OnHide(out);
@@ -171,7 +199,7 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
 // The enlarged view ends, by the button's release or by the keys. A zoom changed in it is
 // saved now, so the options dialog and the next start show it.
 void ViewMachine::EndView(ViewActions& out) {
-    Now.Enlarged = false;
+    Now.Enlarging = false;
     Now.KeyEnlarged = false;
     Now.WheelRemainder = 0;
     if (Now.ZoomChanged) {
@@ -200,7 +228,7 @@ void ViewMachine::ZoomBy(int notches, float zoomNow, ViewActions& out) {
 
 // The wheel zooms the enlarged view while the left button or a key holds it.
 void ViewMachine::OnWheel(const ViewEvent& event, ViewActions& out) {
-    if (!Now.Enlarged || (!event.ButtonDown && !Now.KeyEnlarged)) {
+    if (!Now.Enlarging || (!event.ButtonDown && !Now.KeyEnlarged)) {
         return;
     }
     const WheelTurn turn = TakeWheelNotches(Now.WheelRemainder, event.Delta);
@@ -214,11 +242,11 @@ void ViewMachine::OnToggleEnlarged(const ViewEvent& event, ViewActions& out) {
     if (Now.MouseHeld || !event.Visible) {
         return;
     }
-    if (Now.Enlarged) {
+    if (Now.Enlarging) {
         EndView(out);
         return;
     }
-    Now.Enlarged = true;
+    Now.Enlarging = true;
     Now.KeyEnlarged = true;
     out.Add(ViewActionKind::UpdateCursor);
     out.Add(ViewActionKind::Repaint);

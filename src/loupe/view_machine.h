@@ -6,12 +6,14 @@
 #pragma once
 
 #include "base/geometry_types.h"
+#include "loupe/behaviour.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct ViewState {
-    bool Enlarged = false;    // the enlarged view shows
+    bool Enlarging = false;   // the enlarged view shows
     bool MouseHeld = false;   // a press on the loupe holds the mouse until its release
     bool KeyEnlarged = false; // Space or Enter turned the enlarged view on
     bool Repainting = false;  // the paint has hidden the window to capture beneath it
@@ -67,6 +69,10 @@ struct ViewEvent {
     static ViewEvent Moved(Point mouse, Point place, Point size);
 };
 
+// The event a decided key-down is (zoomNow for + and -), or none for a key that does nothing.
+std::optional<ViewEvent> ViewEventForKey(const KeyDecision& key, bool visible, bool enabled,
+                                         float zoomNow);
+
 enum class ViewActionKind {
     TakeMouse,      // capture the mouse for the loupe
     LetGoOfMouse,   // release the mouse capture if the loupe has it
@@ -81,7 +87,7 @@ enum class ViewActionKind {
     TakePicture,    // the screen under the loupe as a picture, for saving (PictureTaken)
     PaintDue,       // carry out a paint still due, now
     AskWhereToSave, // the Save As dialog for the picture taken
-    ShowAtPointer,  // the loupe at the mouse pointer, with the settings now in force
+    ShowLoupe,      // the loupe at the mouse pointer, with the settings now in force
     Park,           // hide the loupe
     LeaveSession,   // the tray icon goes and every nested modal run ends
     End,            // the loupe's run ends, and the program
@@ -89,7 +95,7 @@ enum class ViewActionKind {
 
 struct ViewAction {
     ViewActionKind Kind = ViewActionKind::Repaint;
-    Point At;      // MoveTo, MoveBy
+    Point At;       // MoveTo, MoveBy
     float Zoom = 0; // SetZoom
 };
 inline bool operator==(const ViewAction& a, const ViewAction& b) {
@@ -117,7 +123,7 @@ public:
     explicit ViewMachine(bool startHidden = false) { Now.StartHidden = startHidden; }
 
     const ViewState& State() const { return Now; }
-    bool Enlarged() const { return Now.Enlarged; }
+    bool Enlarging() const { return Now.Enlarging; }
     bool SessionEnded() const { return Now.SessionEnded; }
 
     ViewActions On(const ViewEvent& event);

@@ -1,5 +1,6 @@
 #include "tray/tray_menu.h"
 
+#include "desktop/session_end.h"
 #include "framework/application.h"
 #include "framework/geometry.h"
 #include "framework/wide.h"
@@ -179,4 +180,10 @@ bool TrackLoupeMenu(HWND owner) {
     ::PostMessageW(owner, WM_NULL, 0, 0);
     menu.ReleaseItems();
     return watch && !MenuActedOn && !AnotherProgramInFront();
+}
+
+void ShowLoupeMenu(HWND owner) {
+    if (TrackLoupeMenu(owner) && !NestedRunsEnded()) {
+        TrackLoupeMenu(owner);
+    }
 }

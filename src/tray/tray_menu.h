@@ -45,3 +45,9 @@ private:
 // releases it with its icons when it closes. True when the menu closed by itself: no button
 // or key reached it, and no other program came to the front.
 bool TrackLoupeMenu(HWND owner);
+
+// The menu for a right click on the tray icon. The click also activates the notification
+// area, and on some systems that focus change reaches the program only after the menu has
+// opened, which then closes at once. A menu that closed by itself opens once more, unless the
+// session is ending.
+void ShowLoupeMenu(HWND owner);

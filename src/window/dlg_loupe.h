@@ -7,10 +7,9 @@
 #include "desktop/hotkey_hook.h"
 #include "desktop/screen_copy.h"
 #include "framework/dialog.h"
-#include "loupe/geometry.h"
 #include "loupe/view_machine.h"
 #include "tray/tray_icon.h"
-#include "window/loupe_painter.h"
+#include "window/loupe_surface.h"
 
 #include <optional>
 
@@ -27,17 +26,18 @@ private:
 
     void OnPaint();
     void OnMouseMove(Point point);
+    void OnLButtonDown();
+    void OnLButtonUp();
     void OnCaptureChanged(HWND newOwner);
     BOOL OnSetCursor(HWND window, UINT hitTest);
     void OnKeyDown(UINT key, LPARAM flags);
     LRESULT OnGetDlgCode(const MSG* message) const;
     void OnMouseWheel(int delta, int keys);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
-    BOOL OnQueryEndSession();
     void OnEndSession(bool ending);
-    void OnDestroy();
 
     void OnMenuExit();
+    void OnMenuShow();
     void OnMenuOptions();
     void OnMenuAbout();
     void OnMenuHelp();
@@ -47,24 +47,21 @@ private:
     void Carry(const ViewAction& action);
     bool Visible() const;
 
-    void ShowAtPointer();
+    void ShowLoupe();
     void SetZoom(float zoom);
     void MoveBy(Point step);
-    void MoveTo(Point corner);
     void Copy();
     void TakePicture();
     void AskWhereToSave();
     void LeaveSession();
-    void ShowTrayMenu();
     HCURSOR CursorOfView() const; // the press cursor while enlarged, else the idle one
 
     HICON AppIcon = nullptr;       // shared resource icon: not destroyed
     HCURSOR PressCursor = nullptr; // shared resource cursors: not destroyed
     HCURSOR IdleCursor = nullptr;
-    LoupeGeometry Geometry;
     ViewMachine View;
     std::optional<ScreenPicture> Picture; // taken by Ctrl + S, until its dialog closes
-    LoupePainter Painter;
+    LoupeSurface Surface;
     TrayIcon Tray;
     HotKeyHook HotKeys;
 };

@@ -1,5 +1,7 @@
 #include "loupe/view_machine.h"
 
+#include "unit/printers.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,23 +14,40 @@ using K = ViewEventKind;
 
 const char* Name(ViewActionKind kind) {
     switch (kind) {
-    case ViewActionKind::TakeMouse: return "TakeMouse";
-    case ViewActionKind::LetGoOfMouse: return "LetGoOfMouse";
-    case ViewActionKind::UpdateCursor: return "UpdateCursor";
-    case ViewActionKind::Repaint: return "Repaint";
-    case ViewActionKind::SaveSettings: return "SaveSettings";
-    case ViewActionKind::SetZoom: return "SetZoom";
-    case ViewActionKind::ToggleInvert: return "ToggleInvert";
-    case ViewActionKind::MoveTo: return "MoveTo";
-    case ViewActionKind::MoveBy: return "MoveBy";
-    case ViewActionKind::Copy: return "Copy";
-    case ViewActionKind::TakePicture: return "TakePicture";
-    case ViewActionKind::PaintDue: return "PaintDue";
-    case ViewActionKind::AskWhereToSave: return "AskWhereToSave";
-    case ViewActionKind::ShowAtPointer: return "ShowAtPointer";
-    case ViewActionKind::Park: return "Park";
-    case ViewActionKind::LeaveSession: return "LeaveSession";
-    case ViewActionKind::End: return "End";
+    case ViewActionKind::TakeMouse:
+        return "TakeMouse";
+    case ViewActionKind::LetGoOfMouse:
+        return "LetGoOfMouse";
+    case ViewActionKind::UpdateCursor:
+        return "UpdateCursor";
+    case ViewActionKind::Repaint:
+        return "Repaint";
+    case ViewActionKind::SaveSettings:
+        return "SaveSettings";
+    case ViewActionKind::SetZoom:
+        return "SetZoom";
+    case ViewActionKind::ToggleInvert:
+        return "ToggleInvert";
+    case ViewActionKind::MoveTo:
+        return "MoveTo";
+    case ViewActionKind::MoveBy:
+        return "MoveBy";
+    case ViewActionKind::Copy:
+        return "Copy";
+    case ViewActionKind::TakePicture:
+        return "TakePicture";
+    case ViewActionKind::PaintDue:
+        return "PaintDue";
+    case ViewActionKind::AskWhereToSave:
+        return "AskWhereToSave";
+    case ViewActionKind::ShowLoupe:
+        return "ShowLoupe";
+    case ViewActionKind::Park:
+        return "Park";
+    case ViewActionKind::LeaveSession:
+        return "LeaveSession";
+    case ViewActionKind::End:
+        return "End";
     }
     return "?";
 }
@@ -58,7 +77,7 @@ std::string Describe(const ViewState& s) {
             os << (os.tellp() > 0 ? " " : "") << name;
         }
     };
-    flag(s.Enlarged, "Enlarged");
+    flag(s.Enlarging, "Enlarging");
     flag(s.MouseHeld, "MouseHeld");
     flag(s.KeyEnlarged, "KeyEnlarged");
     flag(s.Repainting, "Repainting");
@@ -103,7 +122,7 @@ void Check(const Sequence& c, bool startHidden = false) {
 
 TEST(ViewMachine, ThePressHoldsTheEnlargedViewUntilItsRelease) {
     const Sequence cases[] = {
-        {"press", {E(K::Press)}, "TakeMouse UpdateCursor Repaint", "Enlarged MouseHeld"},
+        {"press", {E(K::Press)}, "TakeMouse UpdateCursor Repaint", "Enlarging MouseHeld"},
         {"release", {E(K::Press), E(K::Release)}, "LetGoOfMouse UpdateCursor Repaint", ""},
         {"a release without a press ends nothing held",
          {E(K::Release)},
@@ -118,11 +137,11 @@ TEST(ViewMachine, ThePressHoldsTheEnlargedViewUntilItsRelease) {
         {"lost in the paint's hide",
          {E(K::Press), E(K::PaintBegin), E(K::CaptureLost)},
          "",
-         "Enlarged MouseHeld Repainting CaptureLostInRepaint"},
+         "Enlarging MouseHeld Repainting CaptureLostInRepaint"},
         {"taken back after the paint",
          {E(K::Press), E(K::PaintBegin), E(K::CaptureLost), E(K::PaintEnd)},
          "TakeMouse",
-         "Enlarged MouseHeld"},
+         "Enlarging MouseHeld"},
         {"released in the paint: not taken back",
          {E(K::Press), E(K::PaintBegin), E(K::CaptureLost), E(K::Release), E(K::PaintEnd)},
          "",
@@ -131,7 +150,7 @@ TEST(ViewMachine, ThePressHoldsTheEnlargedViewUntilItsRelease) {
          {E(K::Press), E(K::PaintBegin), E(K::CaptureLost), E(K::PaintEnd), E(K::PaintBegin),
           E(K::PaintEnd)},
          "",
-         "Enlarged MouseHeld"},
+         "Enlarging MouseHeld"},
     };
     for (const Sequence& c : cases) {
         Check(c);
@@ -140,7 +159,10 @@ TEST(ViewMachine, ThePressHoldsTheEnlargedViewUntilItsRelease) {
 
 TEST(ViewMachine, TheZoomIsSavedWhenTheViewItChangedEnds) {
     const Sequence cases[] = {
-        {"a notch while held", {E(K::Press), Wheel(120)}, "SetZoom(2.5) Repaint", "Enlarged MouseHeld ZoomChanged"},
+        {"a notch while held",
+         {E(K::Press), Wheel(120)},
+         "SetZoom(2.5) Repaint",
+         "Enlarging MouseHeld ZoomChanged"},
         {"saved at the release",
          {E(K::Press), Wheel(120), E(K::Release)},
          "LetGoOfMouse SaveSettings UpdateCursor Repaint",
@@ -156,22 +178,29 @@ TEST(ViewMachine, TheZoomIsSavedWhenTheViewItChangedEnds) {
         {"a finer wheel waits for a whole notch",
          {E(K::Press), Wheel(60)},
          "",
-         "Enlarged MouseHeld Remainder=60"},
-        {"and zooms at the second half", {E(K::Press), Wheel(60), Wheel(60)}, "SetZoom(2.5) Repaint",
-         "Enlarged MouseHeld ZoomChanged"},
+         "Enlarging MouseHeld Remainder=60"},
+        {"and zooms at the second half",
+         {E(K::Press), Wheel(60), Wheel(60)},
+         "SetZoom(2.5) Repaint",
+         "Enlarging MouseHeld ZoomChanged"},
         {"the remainder goes with the view",
          {E(K::Press), Wheel(60), E(K::Release), E(K::Press), Wheel(60)},
          "",
-         "Enlarged MouseHeld Remainder=60"},
-        {"towards the user", {E(K::Press), Wheel(-240, 3.0f)}, "SetZoom(2) Repaint", "Enlarged MouseHeld ZoomChanged"},
+         "Enlarging MouseHeld Remainder=60"},
+        {"towards the user",
+         {E(K::Press), Wheel(-240, 3.0f)},
+         "SetZoom(2) Repaint",
+         "Enlarging MouseHeld ZoomChanged"},
         {"the wheel in the plain view", {Wheel(120)}, "", ""},
         // The enlarged view shown again after a hide, with the button up: no zoom.
         {"the wheel with the button up",
          {E(K::Press), E(K::Hide), E(K::Show), Wheel(120, 2.0f, false)},
          "",
-         "Enlarged"},
-        {"+ in the enlarged view", {E(K::Press), ViewEvent::ZoomKey(1, 2.0f)}, "SetZoom(2.5) Repaint",
-         "Enlarged MouseHeld ZoomChanged"},
+         "Enlarging"},
+        {"+ in the enlarged view",
+         {E(K::Press), ViewEvent::ZoomKey(1, 2.0f)},
+         "SetZoom(2.5) Repaint",
+         "Enlarging MouseHeld ZoomChanged"},
         {"- in the plain view", {ViewEvent::ZoomKey(-1, 2.0f)}, "", ""},
         {"a capture lost saves as a release",
          {E(K::Press), Wheel(120), E(K::CaptureLost)},
@@ -186,12 +215,12 @@ TEST(ViewMachine, TheZoomIsSavedWhenTheViewItChangedEnds) {
 TEST(ViewMachine, SpaceAndEnterHoldTheViewWithoutTheButton) {
     const ViewEvent toggle = E(K::ToggleEnlarged);
     const Sequence cases[] = {
-        {"on", {toggle}, "UpdateCursor Repaint", "Enlarged KeyEnlarged"},
+        {"on", {toggle}, "UpdateCursor Repaint", "Enlarging KeyEnlarged"},
         {"off", {toggle, toggle}, "UpdateCursor Repaint", ""},
         {"the wheel zooms without the button",
          {toggle, Wheel(120, 2.0f, false)},
          "SetZoom(2.5) Repaint",
-         "Enlarged KeyEnlarged ZoomChanged"},
+         "Enlarging KeyEnlarged ZoomChanged"},
         {"saved when the keys end it",
          {toggle, Wheel(120, 2.0f, false), toggle},
          "SaveSettings UpdateCursor Repaint",
@@ -200,7 +229,10 @@ TEST(ViewMachine, SpaceAndEnterHoldTheViewWithoutTheButton) {
          {toggle, E(K::Press), E(K::Release)},
          "LetGoOfMouse UpdateCursor Repaint",
          ""},
-        {"nothing while the button holds the view", {E(K::Press), toggle}, "", "Enlarged MouseHeld"},
+        {"nothing while the button holds the view",
+         {E(K::Press), toggle},
+         "",
+         "Enlarging MouseHeld"},
         {"nothing while hidden", {Hidden(K::ToggleEnlarged)}, "", ""},
     };
     for (const Sequence& c : cases) {
@@ -215,17 +247,19 @@ TEST(ViewMachine, AHideAndTheNextShow) {
         {"held by the button: enlarged at the next show",
          {E(K::Press), E(K::Hide)},
          "LetGoOfMouse Repaint Park",
-         "Enlarged"},
+         "Enlarging"},
         {"its zoom waits for the end of the view",
          {E(K::Press), Wheel(120), E(K::Hide), E(K::Show)},
-         "ShowAtPointer",
-         "Enlarged ZoomChanged"},
+         "ShowLoupe",
+         "Enlarging ZoomChanged"},
         {"and is saved when a click ends it",
          {E(K::Press), Wheel(120), E(K::Hide), E(K::Show), E(K::Press), E(K::Release)},
          "LetGoOfMouse SaveSettings UpdateCursor Repaint",
          ""},
-        {"or Space", {E(K::Press), Wheel(120), E(K::Hide), E(K::Show), E(K::ToggleEnlarged)},
-         "SaveSettings UpdateCursor Repaint", ""},
+        {"or Space",
+         {E(K::Press), Wheel(120), E(K::Hide), E(K::Show), E(K::ToggleEnlarged)},
+         "SaveSettings UpdateCursor Repaint",
+         ""},
         {"held by the keys: ends with the hide",
          {E(K::ToggleEnlarged), Wheel(120, 2.0f, false), E(K::Hide)},
          "SaveSettings UpdateCursor Repaint LetGoOfMouse Repaint Park",
@@ -258,12 +292,12 @@ TEST(ViewMachine, CopySaveAndInvertActOnAShownLoupeOnly) {
         {"Ctrl + S in a key-held view keeps it",
          {E(K::ToggleEnlarged), E(K::Save), E(K::PictureTaken)},
          "PaintDue AskWhereToSave",
-         "Enlarged KeyEnlarged"},
+         "Enlarging KeyEnlarged"},
         {"Ctrl + I saves at once", {E(K::ToggleInvert)}, "ToggleInvert Repaint SaveSettings", ""},
         {"Ctrl + I hidden", {Hidden(K::ToggleInvert)}, "", ""},
         {"an arrow", {ViewEvent::Arrow({-10, 0}, true)}, "MoveBy(-10,0)", ""},
         {"an arrow hidden", {ViewEvent::Arrow({1, 0}, false)}, "", ""},
-        {"show", {E(K::Show)}, "ShowAtPointer", ""},
+        {"show", {E(K::Show)}, "ShowLoupe", ""},
     };
     for (const Sequence& c : cases) {
         Check(c);
@@ -280,7 +314,7 @@ TEST(ViewMachine, TheMouseDragsTheLoupeBeyondItsDeadZone) {
         {"outside, held",
          {E(K::Press), ViewEvent::Moved({250, 100}, place, size)},
          "MoveTo(550,300) Repaint",
-         "Enlarged MouseHeld"},
+         "Enlarging MouseHeld"},
     };
     for (const Sequence& c : cases) {
         Check(c);
@@ -293,7 +327,7 @@ TEST(ViewMachine, WindowsEndingTheSessionSavesNothing) {
         {"a wheeled view's zoom is dropped",
          {E(K::Press), Wheel(120), E(K::SessionEnding)},
          "LeaveSession End",
-         "Enlarged MouseHeld SessionEnded"},
+         "Enlarging MouseHeld SessionEnded"},
         // The window goes, and with it the mouse: that loss saves nothing either.
         {"nor saved by the capture lost at the teardown",
          {E(K::Press), Wheel(120), E(K::SessionEnding), E(K::CaptureLost)},
@@ -304,4 +338,35 @@ TEST(ViewMachine, WindowsEndingTheSessionSavesNothing) {
     for (const Sequence& c : cases) {
         Check(c);
     }
+}
+
+TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
+    struct Case {
+        KeyDecision Key;
+        ViewEventKind Kind;
+    };
+    const Case cases[] = {
+        {{KeyAction::Show, {}}, K::Show},
+        {{KeyAction::Hide, {}}, K::Hide},
+        {{KeyAction::Copy, {}}, K::Copy},
+        {{KeyAction::Save, {}}, K::Save},
+        {{KeyAction::ToggleInvert, {}}, K::ToggleInvert},
+        {{KeyAction::ToggleEnlarged, {}}, K::ToggleEnlarged},
+        {{KeyAction::Move, {0, -10}}, K::Move},
+        {{KeyAction::ZoomIn, {}}, K::Zoom},
+        {{KeyAction::ZoomOut, {}}, K::Zoom},
+    };
+    for (const Case& c : cases) {
+        const auto e = ViewEventForKey(c.Key, false, false, 3.5f);
+        ASSERT_TRUE(e.has_value()) << static_cast<int>(c.Key.Action);
+        EXPECT_EQ(e->Kind, c.Kind) << static_cast<int>(c.Key.Action);
+    }
+    EXPECT_FALSE(ViewEventForKey({KeyAction::None, {}}, true, true, 2.0f).has_value());
+    // What the machine needs of the moment travels with the event.
+    EXPECT_FALSE(ViewEventForKey({KeyAction::Save, {}}, true, false, 2.0f)->Enabled);
+    EXPECT_FALSE(ViewEventForKey({KeyAction::Copy, {}}, false, true, 2.0f)->Visible);
+    EXPECT_EQ(ViewEventForKey({KeyAction::Move, {0, -10}}, true, true, 2.0f)->Step,
+              (Point{0, -10}));
+    EXPECT_EQ(ViewEventForKey({KeyAction::ZoomOut, {}}, true, true, 3.5f)->Delta, -1);
+    EXPECT_EQ(ViewEventForKey({KeyAction::ZoomIn, {}}, true, true, 3.5f)->ZoomNow, 3.5f);
 }

@@ -1,5 +1,6 @@
-#include "window/loupe_painter.h"
+#include "window/loupe_surface.h"
 
+#include "desktop/monitors.h"
 #include "desktop/screen_copy.h"
 #include "loupe/behaviour.h"
 
@@ -33,37 +34,68 @@ void ShapeWindow(HWND window, const LoupeGeometry& g, int32_t loupeForm) {
     }
 }
 
-LoupePainter::~LoupePainter() {
+LoupeSurface::~LoupeSurface() {
     // The surfaces go back out of their contexts before the screen's DCs are released.
     Canvas.ReleaseSurfaces();
     ScreenDC.Reset();
 }
 
-void LoupePainter::Create(const LoupeGeometry& g, const SettingsRecord& settings) {
+void LoupeSurface::Create(HWND window, Point cursor, const SettingsRecord& settings) {
     HWND desktop = ::GetDesktopWindow();
     ScreenDC = fw::WindowDc(desktop, ::GetWindowDC(desktop));
     ReferenceDC = fw::WindowDc(desktop, ::GetDC(desktop));
     Canvas.CreatePixelSurfaces();
     Canvas.CreateCaptureSurface(ReferenceDC.Get());
     Canvas.CreateBrushes();
-    Prepare(g, settings);
+    Where = ComputeGeometry(cursor, settings.Length, settings.Width, settings.Loupe_Zoom);
+    Prepare(settings);
+    Park(window);
+    ShapeWindow(window, Where, settings.Loupe_Form);
 }
 
-void LoupePainter::Prepare(const LoupeGeometry& g, const SettingsRecord& settings) {
+void LoupeSurface::ShowAt(HWND window, Point cursor, const SettingsRecord& settings) {
+    Where = ComputeGeometry(cursor, settings.Length, settings.Width, settings.Loupe_Zoom);
+    Prepare(settings);
+    ShapeWindow(window, Where, settings.Loupe_Form);
+    ::ShowWindow(window, SW_SHOWNORMAL);
+    ::InvalidateRect(window, nullptr, TRUE);
+}
+
+void LoupeSurface::Prepare(const SettingsRecord& settings) {
     ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
     Blend.SourceConstantAlpha = static_cast<BYTE>(settings.Opacity);
     SmoothProc = smoothing::ChooseSmoothing(settings.AntiAlias);
-    Canvas.MakeFrameRegions(g);
-    Canvas.MakePixelBuffers(g);
-    Canvas.MakeCaptureBitmap(ReferenceDC.Get(), g);
+    Canvas.MakeFrameRegions(Where);
+    Canvas.MakePixelBuffers(Where);
+    Canvas.MakeCaptureBitmap(ReferenceDC.Get(), Where);
 }
 
-void LoupePainter::Rezoom(const LoupeGeometry& g, float zoom) {
-    ZoomLabelText = ZoomLabel(zoom);
-    Canvas.MakeFrameRegions(g);
+void LoupeSurface::Rezoom(const SettingsRecord& settings) {
+    const Point corner{Where.LoupeLeft, Where.LoupeTop};
+    Where = ComputeGeometry(Point{}, settings.Length, settings.Width, settings.Loupe_Zoom);
+    MoveTo(corner);
+    ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
+    Canvas.MakeFrameRegions(Where);
 }
 
-void LoupePainter::CaptureBeneath(HWND window, const LoupeGeometry& g) {
+void LoupeSurface::MoveTo(Point corner) {
+    Where.LoupeLeft = corner.X;
+    Where.LoupeTop = corner.Y;
+}
+
+std::optional<Point> LoupeSurface::MoveCentreBy(Point step) {
+    const Point half{Where.LoupeCx / 2, Where.LoupeCy / 2};
+    const Point centre{Where.LoupeLeft + half.X, Where.LoupeTop + half.Y};
+    const Point to = ArrowTarget(centre, step);
+    if (to == centre) {
+        return std::nullopt;
+    }
+    MoveTo({to.X - half.X, to.Y - half.Y});
+    return to;
+}
+
+void LoupeSurface::CaptureBeneath(HWND window) {
+    const LoupeGeometry& g = Where;
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_HIDEWINDOW);
     // Lets the window system carry the hide out before the capture; it returns at once and
@@ -76,8 +108,9 @@ void LoupePainter::CaptureBeneath(HWND window, const LoupeGeometry& g) {
                    SWP_SHOWWINDOW);
 }
 
-void LoupePainter::Draw(HWND window, HDC paintDc, const RECT& before, const LoupeGeometry& g,
-                        bool enlarged, const SettingsRecord& settings) {
+void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging,
+                        const SettingsRecord& settings) {
+    const LoupeGeometry& g = Where;
     // The paint DC is clipped to the window as it stood when the paint began: one pixel
     // while hidden, the old place before a drag. A window that moved or changed its size is
     // drawn through a DC of its own, so that one paint draws all of it.
@@ -91,7 +124,7 @@ void LoupePainter::Draw(HWND window, HDC paintDc, const RECT& before, const Loup
     // Whatever the paint DC got before the window showed again may be gone (Wine clears a
     // window it hides and shows), so both views draw the whole window from here on.
     HDC capture = Canvas.Capture();
-    if (!enlarged) {
+    if (!enlarging) {
         Canvas.DrawPlainMark(g, settings.Loupe_Form);
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
         return;

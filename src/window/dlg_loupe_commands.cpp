@@ -1,0 +1,86 @@
+// The loupe's commands that reach beyond its view: the tray icon's menu and its items, and
+// the copies Ctrl + C and Ctrl + S make of what the loupe shows.
+#include "window/dlg_loupe.h"
+
+#include "desktop/picture_save.h"
+#include "dialogs/dlg_about.h"
+#include "dialogs/dlg_options.h"
+#include "dialogs/help_file.h"
+#include "settings/settings.h"
+#include "tray/menu_commands.h"
+#include "tray/tray_menu.h"
+
+bool DlgLoupe::OnCommand(WORD id, WORD code, HWND control) {
+    switch (id) {
+    case ID_MENU_EXIT:
+        OnMenuExit();
+        return true;
+    case ID_MENU_SHOW:
+        OnMenuShow();
+        return true;
+    case ID_MENU_OPTIONS:
+        OnMenuOptions();
+        return true;
+    case ID_MENU_HELP:
+        OnMenuHelp();
+        return true;
+    case ID_MENU_ABOUT:
+        OnMenuAbout();
+        return true;
+    default:
+        return Dialog::OnCommand(id, code, control);
+    }
+}
+
+// What the loupe shows at this moment, cut to its rectangle, onto the clipboard.
+void DlgLoupe::Copy() {
+    if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Surface.Geometry()))) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
+    }
+}
+
+// Ctrl + S: what Ctrl + C would copy, taken at once, before the dialog covers any of it.
+void DlgLoupe::TakePicture() {
+    Picture = CaptureScreenPicture(ScreenRect(Surface.Geometry()));
+    if (!Picture) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was taken
+        return;
+    }
+    Handle(ViewEvent::Of(ViewEventKind::PictureTaken));
+}
+
+void DlgLoupe::AskWhereToSave() {
+    if (Picture) {
+        SavePictureAs(Hwnd(), *Picture);
+        Picture.reset();
+    }
+}
+
+void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
+    if (mouseMessage == WM_RBUTTONDOWN && id == TRAY_ICON_ID) {
+        ShowLoupeMenu(Hwnd());
+    }
+}
+
+void DlgLoupe::OnMenuExit() {
+    ::PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
+}
+
+void DlgLoupe::OnMenuShow() {
+    Handle(ViewEvent::Of(ViewEventKind::Show));
+}
+
+void DlgLoupe::OnMenuOptions() {
+    DlgOptions options;
+    options.DoModal();
+    HotKeys.SetKeys(Settings.ShowKey, Settings.HideKey);
+}
+
+void DlgLoupe::OnMenuAbout() {
+    DlgAbout about;
+    about.DoModal();
+}
+
+void DlgLoupe::OnMenuHelp() {
+    OpenHelpFile();
+}

@@ -1,0 +1,65 @@
+// Where the loupe stands and how its window is painted: it hides for a moment to copy the
+// screen beneath it, shows again where it is to stand, and draws the plain or the enlarged
+// view from that copy. Holds the screen's device contexts and the canvas the views are
+// composed on.
+#pragma once
+
+#include "framework/handles.h"
+#include "loupe/geometry.h"
+#include "pixels/smoothing.h"
+#include "settings/settings.h"
+#include "window/loupe_canvas.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+// Hidden, one pixel in size at (1, 1) and no longer topmost.
+void Park(HWND window);
+
+// Gives window the loupe's shape: the rectangle, circle or heart of loupeForm.
+void ShapeWindow(HWND window, const LoupeGeometry& g, int32_t loupeForm);
+
+class LoupeSurface {
+public:
+    LoupeSurface() = default;
+    ~LoupeSurface();
+    LoupeSurface(const LoupeSurface&) = delete;
+    LoupeSurface& operator=(const LoupeSurface&) = delete;
+
+    const LoupeGeometry& Geometry() const { return Where; }
+
+    // Made once, when the window starts: the loupe at cursor, parked until its first paint.
+    void Create(HWND window, Point cursor, const SettingsRecord& settings);
+    // At each show: the loupe at cursor, with everything sized or chosen by the settings now
+    // in force; the window shows and is painted.
+    void ShowAt(HWND window, Point cursor, const SettingsRecord& settings);
+    // A new zoom while the view shows: the loupe stays where it stands; only the source area,
+    // its marks and the label follow.
+    void Rezoom(const SettingsRecord& settings);
+    void MoveTo(Point corner);
+    // An arrow's step of the loupe's centre within the monitors: the new centre, or nothing
+    // when the loupe cannot go that way.
+    std::optional<Point> MoveCentreBy(Point step);
+
+    // Hides window, copies the screen beneath the loupe into the canvas and shows window
+    // again at the loupe's place, on top.
+    void CaptureBeneath(HWND window);
+    // Draws the view from the capture. paintDc is clipped to the window as it stood when the
+    // paint began (before): a window that has moved since is drawn through a DC of its own.
+    void Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging,
+              const SettingsRecord& settings);
+
+private:
+    void Prepare(const SettingsRecord& settings);
+
+    LoupeGeometry Where;
+    smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
+    std::u16string ZoomLabelText;
+    BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, 0};
+
+    fw::WindowDc ReferenceDC; // the model for the capture surface
+    fw::WindowDc ScreenDC;    // the source of the capture
+    LoupeCanvas Canvas;       // the drawing objects and the composition of both views
+};
