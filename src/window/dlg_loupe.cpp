@@ -7,7 +7,6 @@
 #include "framework/geometry.h"
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
-#include "desktop/hotkey_hook.h"
 #include "desktop/picture_save.h"
 #include "desktop/screen_copy.h"
 #include "desktop/session_end.h"
@@ -63,7 +62,6 @@ DlgLoupe::~DlgLoupe() {
     Canvas.ReleaseSurfaces();
     ScreenDC.Reset();
     RemoveTrayIcon(LoupeHwnd, TRAY_ICON_ID);
-    RemoveHotKeyHook();
     // The regions, brushes and the reference DC go with the members.
 }
 
@@ -115,7 +113,7 @@ BOOL DlgLoupe::OnInitDialog() {
     }
     LoupeHwnd = window;
     MarkLoupeWindow(window);
-    InstallHotKeyHook();
+    HotKeys.Start(window, Settings.ShowKey, Settings.HideKey);
 
     Canvas.CreateBrushes();
 
@@ -320,11 +318,11 @@ void DlgLoupe::OnKeyDown(UINT key, LPARAM flags) {
     const bool repeat = (flags & (LPARAM{1} << 30)) != 0; // the key was already down
     const KeyDecision decision =
         DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey, Settings.HideKey,
-                      ShowPending == 1, modifiers, repeat);
+                      HotKeys.ShowPending(), modifiers, repeat);
     switch (decision.Action) {
     case KeyAction::Show:
         ShowLoupe();
-        ShowPending = 0;
+        HotKeys.ClearShowPending();
         break;
     case KeyAction::Hide:
         HideLoupe();
@@ -663,6 +661,7 @@ void DlgLoupe::ShowTrayMenu() {
 void DlgLoupe::OnMenuOptions() {
     DlgOptions options;
     options.DoModal();
+    HotKeys.SetKeys(Settings.ShowKey, Settings.HideKey);
 }
 
 void DlgLoupe::OnMenuAbout() {

@@ -3,6 +3,7 @@
 // button is held shows the centre enlarged.
 #pragma once
 
+#include "desktop/hotkey_hook.h"
 #include "framework/dialog.h"
 #include "framework/handles.h"
 #include "loupe/geometry.h"
@@ -94,6 +95,7 @@ private:
     fw::WindowDc ReferenceDC; // the model for the capture surface
     fw::WindowDc ScreenDC;    // the source of the capture
     LoupeCanvas Canvas;       // the drawing objects and the composition of both views
+    HotKeyHook HotKeys;       // the global hot keys, decided on a thread of their own
 
     BLENDFUNCTION LoupeBlend{AC_SRC_OVER, 0, 255, 0};
 };
