@@ -7,22 +7,62 @@
 #include "settings/settings.h"
 
 #include <windows.h>
-#include <shellapi.h>
+#include <htmlhelp.h>
+
+#include <string>
+
+namespace {
+
+using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+
+// The viewer program would take the file's path from an ANSI command line, which loses a
+// folder name the system's code page cannot spell; its library takes it in UTF-16. The
+// library comes by its full path from the system folder: it is not one of the DLLs Windows
+// always takes from there, so it is not imported either.
+HtmlHelpFunction LoadHtmlHelp() {
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return nullptr;
+    }
+    const std::wstring path = std::wstring(system, length) + L"\\hhctrl.ocx";
+    const HMODULE library = ::LoadLibraryExW(path.c_str(), nullptr, 0);
+    return library ? reinterpret_cast<HtmlHelpFunction>(
+                         reinterpret_cast<void*>(::GetProcAddress(library, "HtmlHelpW")))
+                   : nullptr;
+}
+
+// Loaded at the first Help and kept for the run: the help windows live in this process, and
+// the library must outlive them.
+HtmlHelpFunction HtmlHelp() {
+    static const HtmlHelpFunction function = LoadHtmlHelp();
+    return function;
+}
+
+bool Asked = false; // the viewer has been asked for a window: there may be some to close
+
+} // namespace
 
 void OpenHelpFile() {
-    // The same rule as the settings file: the folder of the executable itself.
-    const std::wstring helpFile =
-        BesideProgram<wchar_t>(fw::Application::Current().ProgramPath(), L"kel.chm");
-    // Opening the file itself would always show its default page, the English one; the
-    // viewer is told the page. It is named by its full path in the Windows folder, so that a
-    // program of that name beside ours, where a download may have left one, is never run.
-    wchar_t windows[MAX_PATH];
-    const UINT length = ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    const HtmlHelpFunction htmlHelp = HtmlHelp();
+    if (!htmlHelp) {
         return;
     }
-    const std::wstring viewer = std::wstring(windows, length) + L"\\hh.exe";
-    const std::u16string argument = HelpViewerArgument(fw::Utf16(helpFile), Settings.Language_id);
-    ::ShellExecuteW(nullptr, L"open", viewer.c_str(), fw::Wide(argument.c_str()), L"",
-                    SW_SHOWNORMAL);
+    // The same rule as the settings file: the folder of the executable itself. Opening the
+    // file alone would always show its default page, the English one; the viewer is told the
+    // page.
+    const std::wstring helpFile =
+        BesideProgram<wchar_t>(fw::Application::Current().ProgramPath(), L"kel.chm");
+    const std::u16string topic = HelpTopicPath(fw::Utf16(helpFile), Settings.Language_id);
+    // Owned by the loupe, whichever window asked: never behind the loupe or its dialogs when
+    // they stand topmost, and open until the program ends, not only while the options
+    // dialog is.
+    Asked = true;
+    htmlHelp(fw::Application::Current().MainWindow(), fw::Wide(topic.c_str()), HH_DISPLAY_TOPIC, 0);
+}
+
+void CloseHelpFiles() {
+    if (Asked) {
+        HtmlHelp()(nullptr, nullptr, HH_CLOSE_ALL, 0);
+    }
 }

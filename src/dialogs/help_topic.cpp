@@ -4,11 +4,9 @@ std::u16string_view HelpStartPage(int16_t language) {
     return language == 1 ? u"/ru/index.html" : u"/en/index.html";
 }
 
-std::u16string HelpViewerArgument(std::u16string_view helpFile, int16_t language) {
-    std::u16string argument = u"\"";
-    argument += helpFile;
-    argument += u"::";
-    argument += HelpStartPage(language);
-    argument += u"\"";
-    return argument;
+std::u16string HelpTopicPath(std::u16string_view helpFile, int16_t language) {
+    std::u16string path(helpFile);
+    path += u"::";
+    path += HelpStartPage(language);
+    return path;
 }

@@ -9,6 +9,7 @@
 // for every other value, as the interface texts choose their table.
 std::u16string_view HelpStartPage(int16_t language);
 
-// The help viewer's one argument: the help file and its page joined by "::", in quotes, so
-// that blanks in the path stay part of it.
-std::u16string HelpViewerArgument(std::u16string_view helpFile, int16_t language);
+// What the help viewer is asked to show: the help file and its page joined by "::". It is
+// handed over as a string of its own, never parsed from a command line, so a path with blanks
+// needs no quotes.
+std::u16string HelpTopicPath(std::u16string_view helpFile, int16_t language);

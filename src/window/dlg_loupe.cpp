@@ -3,6 +3,7 @@
 #include "desktop/hide_switch.h"
 #include "desktop/session_end.h"
 #include "desktop/single_instance.h"
+#include "dialogs/help_file.h"
 #include "framework/application.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -181,6 +182,7 @@ void DlgLoupe::Carry(const ViewAction& action) {
         LeaveSession();
         break;
     case ViewActionKind::End:
+        CloseHelpFiles(); // they live on this thread, owned by the loupe: closed while it stands
         Dialog::OnCancel();
         break;
     }

@@ -1136,7 +1136,8 @@ class Session:
     def start(self, *args, env=None):
         """Starts our copy of Oculane.exe with the given arguments."""
         if os.environ.get("OCULANE_E2E_WINEDEBUG"):
-            env = dict(env or {}, WINEDEBUG=os.environ["OCULANE_E2E_WINEDEBUG"])
+            channels = [(env or {}).get("WINEDEBUG"), os.environ["OCULANE_E2E_WINEDEBUG"]]
+            env = dict(env or {}, WINEDEBUG=",".join(c for c in channels if c))
         return self.start_program(windows_path(self.exe), *args, env=env)
 
     def start_program(self, *args, env=None):

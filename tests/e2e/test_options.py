@@ -25,7 +25,6 @@ KEY_BOX = (15, 13)
 LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
 
 HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
-HELP_VIEWER = "Oculane Help"  # the viewer's caption: the title compiled into our help file
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
                 "Loupe_Zoom: 2.000000\r\nAutoStart: 1\r\nHideKey: 72\r\nShowKey: 77\r\n"
@@ -357,22 +356,17 @@ def test_help_opens_the_help_file_beside_the_program_whatever_the_current_folder
     # A Russian loupe: its help opens at the Russian start page.
     s.write_settings({"Language_id": 1})
     # Started in the system folder, as the Run key starts the program at logon.
-    s.start_program("cmd", "/c", "cd", "/d", r"C:\windows", "&&", harness.windows_path(s.exe), "/H")
+    console = s.start_program("cmd", "/c", "cd", "/d", r"C:\windows", "&&",
+                              harness.windows_path(s.exe), "/H", env=ui.HELP_TRACE)
     s.wait_tray_icon()
     dialog = open_options(s, caption="Настройки")
     click(s, dialog, HELP)
-    poll(lambda: any(w.name == HELP_VIEWER for w in s.desktop.find_windows()), 20,
-         "the help viewer showing kel.chm")
-    viewers = list(s.prefix.processes("hh.exe").values())
+    window = ui.wait_help_window(s)
     page = harness.windows_path(s.dir / "kel.chm").lower() + "::/ru/index.html"
-    assert len(viewers) == 1 and page in viewers[0].lower(), \
-        f"the viewer was not started at {page}: {viewers}"
-    s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
-    poll(lambda: all(w.name != HELP_VIEWER for w in s.desktop.find_windows()), 10,
-         "the viewer to close")
-    click(s, dialog, CANCEL)
-    ui.wait_gone(s, dialog)
+    topics = [t.lower() for t in ui.help_topics(console)]
+    assert topics == [page], f"the help was not opened at {page}: {topics}"
     s.send_close()
+    ui.wait_gone(s, window)
     s.wait_no_tray_icon()
 
 

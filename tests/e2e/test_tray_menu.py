@@ -7,7 +7,7 @@ from pathlib import Path
 
 import harness
 import ui
-from harness import loupe_rect, poll, stays
+from harness import loupe_rect, stays
 
 HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 
@@ -123,22 +123,15 @@ def test_help_opens_the_help_file_beside_the_program_at_the_page_of_its_language
 
     def case(c):
         language, page = c
-        ui.start_hidden(s, {"Language_id": language})
+        proc = ui.start_hidden(s, {"Language_id": language}, env=ui.HELP_TRACE)
         menu, _ = ui.open_menu(s)
         ui.choose(s, menu, "Help")
-        # The viewer's window carries the title compiled into our help file.
-        try:
-            poll(lambda: next((w for w in s.desktop.find_windows() if w.name == "Oculane Help"),
-                              None), 20, "the help viewer showing kel.chm")
-            viewers = list(s.prefix.processes("hh.exe").values())
-            assert len(viewers) == 1 and f"{beside}::{page}" in viewers[0].lower(), \
-                f"the viewer was not started at {beside}::{page}: {viewers}"
-        finally:
-            # The program started the viewer, not the test: a failed case ends it too.
-            s.prefix.run(["wine", "taskkill", "/IM", "hh.exe"])
-        poll(lambda: all(w.name != "Oculane Help" for w in s.desktop.find_windows()), 10,
-             "the viewer to close")
+        window = ui.wait_help_window(s)
+        topics = [t.lower() for t in ui.help_topics(proc)]
+        assert topics == [f"{beside}::{page}"], f"the help was not opened at {beside}::{page}: {topics}"
         s.send_close()
+        assert proc.wait_exit(10) == 0
+        ui.wait_gone(s, window)
         s.wait_no_tray_icon()
 
     # Language 2 has no texts of its own: the program speaks English, and so does its help.

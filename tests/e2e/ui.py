@@ -83,12 +83,12 @@ def find_word(shot, rect, word, lang="eng"):
 # The tray menu
 
 
-def start_hidden(s, settings=None):
+def start_hidden(s, settings=None, env=None):
     """The program with only its tray icon (started with /H), over the test picture."""
     s.desktop.show_picture(s.desktop.standard_picture())
     if settings is not None:
         s.write_settings(settings)
-    proc = s.start("/H")
+    proc = s.start("/H", env=env)
     s.wait_tray_icon()
     stays(lambda: s.loupe() is None, 1, "the loupe staying hidden")
     return proc
@@ -249,6 +249,42 @@ def click_word(s, window, word, lang="eng", dx=0):
 
 def no_new_windows(s, before, seconds=1.5, what="no new window"):
     stays(lambda: {w.id for w in s.desktop.find_windows("oculane.exe")} <= before, seconds, what)
+
+
+# ---------------------------------------------------------------------------------------
+# The help window
+
+HELP_WINDOW = "Oculane Help"  # its caption: the title compiled into our help file
+# The help viewer runs inside the program, and Wine here has no HTML engine (mshtml is
+# turned off), so its pages stay blank: what the program asked it to show is read from
+# Wine's trace of the viewer's entry point, which a program started with this writes.
+HELP_TRACE = {"WINEDEBUG": "-all,trace+htmlhelp"}
+
+
+def wait_help_window(s, timeout=30):
+    """The program's own help window, once the viewer has opened it and returned to the
+    program: only then does it draw its tool bar. Under Wine here the viewer's page first
+    waits 3 to 10 s for COM's RPC service (on Windows always running), and the program,
+    on whose thread the viewer runs, answers nothing meanwhile."""
+    window = poll(lambda: next(iter(s.desktop.find_windows("oculane.exe", name=HELP_WINDOW)), None),
+                  timeout, "the help window")
+
+    def tool_bar(shot):
+        now = current(s, window)
+        shows_text(shot, (now.x, now.y + 20, now.width, 60), ["Home", "Print"])
+    s.wait_screen(tool_bar, "the help window's tool bar", timeout=timeout, label="help")
+    return window
+
+
+def help_topics(proc):
+    """What a program started with HELP_TRACE asked the help viewer to show, in order: the
+    file and the page, "<file>::<page>", as the program spelt them. The trace quotes a
+    character outside ASCII as a backslash and four hex digits, and escapes a backslash."""
+    calls = re.findall(r'trace:htmlhelp:HtmlHelpW \([0-9A-Fa-f]+, L"((?:[^"\\]|\\.)*)", '
+                       r'command=HH_DISPLAY_TOPIC', proc.output())
+    return [re.sub(r'\\([0-9a-fA-F]{4}|.)',
+                   lambda m: chr(int(m.group(1), 16)) if len(m.group(1)) == 4 else m.group(1), text)
+            for text in calls]
 
 
 # ---------------------------------------------------------------------------------------

@@ -20,21 +20,23 @@ TEST(HelpTopic, StartPageOfTheInterfaceLanguage) {
     }
 }
 
-// One quoted argument, the path kept whole, blanks and Cyrillic included.
-TEST(HelpTopic, ViewerArgumentNamesTheFileAndThePage) {
+// The file and the page as they are, blanks and Cyrillic included: no quotes around them.
+TEST(HelpTopic, TopicPathNamesTheFileAndThePage) {
     struct Case {
         std::u16string HelpFile;
         int16_t Language;
-        std::u16string Argument;
+        std::u16string Path;
     };
     const Case cases[] = {
-        {u"C:\\Tools\\kel.chm", 1, u"\"C:\\Tools\\kel.chm::/ru/index.html\""},
-        {u"C:\\Tools\\kel.chm", 0, u"\"C:\\Tools\\kel.chm::/en/index.html\""},
-        {u"C:\\Users\\Анна\\My Programs\\kel.chm", 1,
-         u"\"C:\\Users\\Анна\\My Programs\\kel.chm::/ru/index.html\""},
-        {u".\\kel.chm", 2, u"\".\\kel.chm::/en/index.html\""},
+        {u"C:\\Tools\\kel.chm", 1, u"C:\\Tools\\kel.chm::/ru/index.html"},
+        {u"C:\\Tools\\kel.chm", 0, u"C:\\Tools\\kel.chm::/en/index.html"},
+        {u"C:\\Users\\Анна\\Мои программы\\Лупа\\kel.chm", 1,
+         u"C:\\Users\\Анна\\Мои программы\\Лупа\\kel.chm::/ru/index.html"},
+        {u"C:\\Users\\Анна\\My Programs\\kel.chm", 0,
+         u"C:\\Users\\Анна\\My Programs\\kel.chm::/en/index.html"},
+        {u".\\kel.chm", 2, u".\\kel.chm::/en/index.html"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HelpViewerArgument(c.HelpFile, c.Language), c.Argument);
+        EXPECT_EQ(HelpTopicPath(c.HelpFile, c.Language), c.Path);
     }
 }
