@@ -139,6 +139,30 @@ def test_help_opens_the_help_file_beside_the_program_at_the_page_of_its_language
             name=lambda c: f"Language_id {c[0]}")
 
 
+def test_help_opens_from_a_folder_whose_name_the_ansi_code_page_cannot_spell(s):
+    # Installed under a Russian user name on a system whose ANSI code page is Western.
+    folder = s.dir / "Мои программы" / "Лупа"
+    folder.mkdir(parents=True)
+    shutil.copy2(s.exe, folder / "Oculane.exe")
+    shutil.copy2(HELP_FILE, folder / "kel.chm")
+    s.write_settings({"Language_id": 1})
+    shutil.move(s.settings_path, folder / "kel.ini")
+    s.desktop.show_picture(s.desktop.standard_picture())
+    proc = s.start_program(harness.windows_path(folder / "Oculane.exe"), "/H", env=ui.HELP_TRACE)
+    s.wait_tray_icon()
+    menu, _ = ui.open_menu(s)
+    ui.choose(s, menu, "Help")
+    window = ui.wait_help_window(s)
+    topic = harness.windows_path(folder / "kel.chm") + "::/ru/index.html"
+    assert ui.help_topics(proc) == [topic], f"the help was not opened at {topic}: {ui.help_topics(proc)}"
+    # Exit, with the help open, ends the program at once and takes the help window along.
+    menu, _ = ui.open_menu(s)
+    ui.choose(s, menu, "Exit")
+    assert proc.wait_exit(10) == 0
+    ui.wait_gone(s, window)
+    s.wait_no_tray_icon()
+
+
 def test_menu_icons_fit_their_24_pixel_box(s):
     ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
