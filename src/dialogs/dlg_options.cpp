@@ -116,7 +116,9 @@ BOOL DlgOptions::OnInitDialog() {
     ZoomValue = ZoomFromPosition(SliderPosition(IDC_ZOOM));
     UpdateData(false); // once: later redraws of the zoom slider refresh the zoom box alone
 
-    AutoStartShown = Settings.AutoStart == 1;
+    // The box shows whether this copy starts with Windows: the value, where there is one,
+    // tells the truth; the settings file only what was asked for while there was none.
+    AutoStartShown = AutoStartBoxTicked(UserAutoStartOwner(), Settings.AutoStart);
     ::CheckDlgButton(Hwnd(), IDC_AUTOSTART, AutoStartShown ? BST_CHECKED : BST_UNCHECKED);
     if (Settings.AntiAlias >= 0 && Settings.AntiAlias <= 2) {
         ::CheckRadioButton(Hwnd(), IDC_ANTIALIAS_NONE, IDC_ANTIALIAS_COMPLEX,

@@ -97,6 +97,10 @@ bool DeleteValue(HKEY root, REGSAM view) {
 
 } // namespace
 
+AutoStartOwner UserAutoStartOwner() {
+    return OwnerOfValue(HKEY_CURRENT_USER, 0, fw::Application::Current().ProgramPath());
+}
+
 void SetAutoStart(bool ticked, bool changedInDialog) {
     const std::wstring& program = fw::Application::Current().ProgramPath();
     bool done = true;

@@ -106,6 +106,11 @@ bool AutoStartNames(std::wstring_view value, std::wstring_view programPath) {
     return true;
 }
 
+bool AutoStartBoxTicked(AutoStartOwner owner, int16_t autoStartSetting) {
+    return owner == AutoStartOwner::ThisProgram ||
+           (owner == AutoStartOwner::Nobody && autoStartSetting == 1);
+}
+
 AutoStartAction DecideAutoStart(bool ticked, bool changedInDialog, AutoStartOwner owner) {
     const bool mine = owner == AutoStartOwner::ThisProgram;
     if (ticked) {

@@ -2,6 +2,7 @@
 // OK in the options dialog does with it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ enum class AutoStartOwner {
     ThisProgram, // it starts this copy of the program
     Another,     // it starts another copy, or holds something else
 };
+
+// Whether the options dialog's autostart box opens ticked: it shows whether this copy starts
+// with Windows. Ticked when the value starts this copy, or when there is none and the
+// settings file asks for it (AutoStart 1); clear when the value starts another copy, so
+// that ticking the box takes the value over in one OK.
+bool AutoStartBoxTicked(AutoStartOwner owner, int16_t autoStartSetting);
 
 enum class AutoStartAction { Leave, Write, Delete };
 

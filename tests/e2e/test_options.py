@@ -170,8 +170,9 @@ def test_started_by_a_relative_name_from_a_console_stores_the_full_path(s):
 
 
 def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
-    # Values left by an earlier run and by an earlier version, which wrote machine-wide.
-    s.prefix.reg_add(USER_RUN_KEY, "Oculane", "REG_SZ", r'"C:\old\Oculane.exe" /H')
+    # Values left by an earlier run of this copy and by an earlier version, which wrote
+    # machine-wide.
+    s.prefix.reg_add(USER_RUN_KEY, "Oculane", "REG_SZ", f'"{harness.windows_path(s.exe)}" /H')
     s.prefix.reg_add(MACHINE_RUN_KEY, "Oculane", "REG_SZ", r"C:\old\Oculane.exe /H")
     proc = ui.start_hidden(s)
     dialog = open_options(s)
@@ -208,26 +209,31 @@ def test_the_autostart_value_belongs_to_the_copy_it_names(s):
     other = r'"C:\users\Public\Downloads\Oculane.exe" /H'
     earlier = r"C:\Program Files\Oculane\Oculane.exe /H"  # machine-wide, an earlier version's
     cases = [
-        # (AutoStart in kel.ini, whether the box is clicked, the values under the user's and
-        # the machine's Run key before OK, and after it)
-        (1, False, (other, None), (other, None)),  # an unchanged OK leaves another copy's
-        (0, False, (other, earlier), (other, earlier)),  # so does a clear box left alone
-        (0, True, (other, None), (mine, None)),  # ticking the box takes it over
-        # This copy's, however written: kept in its own form, or deleted by a clear box.
-        (1, False, (harness.windows_path(s.exe) + " /H", None), (mine, None)),
-        (0, False, (mine.upper(), None), (None, None)),
+        # (AutoStart in kel.ini, the values under the user's and the machine's Run key, whether
+        # the box shows ticked, whether it is clicked, and the values after OK). The box shows
+        # whether this copy starts with Windows; with the box as shown, OK writes that to the
+        # settings file, so the file tells what the box showed.
+        (1, (other, None), False, False, (other, None)),  # an OK as shown leaves another copy's
+        (0, (other, earlier), False, False, (other, earlier)),
+        (1, (other, None), False, True, (mine, None)),  # ticking the box takes it over at once
+        (0, (other, None), False, True, (mine, None)),
+        # This copy's, however written: ticked whatever the file says, kept in its own form,
+        # or deleted by clearing the box.
+        (1, (harness.windows_path(s.exe) + " /H", None), True, False, (mine, None)),
+        (0, (mine.upper(), None), True, False, (mine, None)),
+        (0, (mine.upper(), None), True, True, (None, None)),
     ]
 
     def case(c):
-        auto_start, tick, before, after = c
+        auto_start, before, shown, clicked, after = c
         set_autostart_values(s, before)
         assert autostart_values(s) == before, autostart_values(s)
         proc = ui.start_hidden(s, settings={"AutoStart": auto_start})
         dialog = open_options(s)
-        if tick:
+        if clicked:
             click(s, dialog, AUTOSTART_BOX)
         confirm(s, dialog)
-        ticked = "1" if auto_start != tick else "0"
+        ticked = "1" if shown != clicked else "0"
         poll(lambda: (s.read_settings() or {}).get("AutoStart") == ticked, 10,
              f"AutoStart: {ticked} in the settings file")
         assert autostart_values(s) == after, autostart_values(s)
@@ -235,8 +241,8 @@ def test_the_autostart_value_belongs_to_the_copy_it_names(s):
         assert proc.wait_exit(10) == 0
         s.wait_no_tray_icon()
 
-    s.cases(cases, case, name=lambda c: f"AutoStart {c[0]}, {'clicked' if c[1] else 'as shown'}, "
-                                        f"{c[2]}")
+    s.cases(cases, case, name=lambda c: f"AutoStart {c[0]}, {c[1]}, "
+                                        f"{'clicked' if c[3] else 'as shown'}")
 
 
 def enlarges_at_the_new_size(s, proc, rect):

@@ -118,3 +118,41 @@ TEST(AutoStartCommand, TheValueBelongsToTheCopyItNames) {
             << static_cast<int>(c.Whose);
     }
 }
+
+// The box shows whether this copy starts with Windows; the settings file counts only where
+// no value says.
+TEST(AutoStartCommand, TheBoxShowsWhetherThisCopyStarts) {
+    using Owner = AutoStartOwner;
+    struct Case {
+        Owner Whose;
+        int16_t Setting;
+        bool Ticked;
+    };
+    const Case cases[] = {
+        {Owner::Nobody, 1, true},      {Owner::Nobody, 0, false},     {Owner::Nobody, 2, false},
+        {Owner::Nobody, -1, false},    {Owner::ThisProgram, 1, true}, {Owner::ThisProgram, 0, true},
+        {Owner::ThisProgram, 2, true}, {Owner::Another, 1, false},    {Owner::Another, 0, false},
+        {Owner::Another, 2, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AutoStartBoxTicked(c.Whose, c.Setting), c.Ticked)
+            << "owner " << static_cast<int>(c.Whose) << ", AutoStart " << c.Setting;
+    }
+}
+
+// From the box as it opens: OK as shown never touches another copy's value, and one OK with
+// the box ticked leaves the value naming this copy, whoever it named.
+TEST(AutoStartCommand, OneOkWithTheBoxTickedTakesTheValue) {
+    for (const AutoStartOwner owner :
+         {AutoStartOwner::Nobody, AutoStartOwner::ThisProgram, AutoStartOwner::Another}) {
+        for (const int16_t setting : {0, 1}) {
+            const bool shown = AutoStartBoxTicked(owner, setting);
+            if (owner == AutoStartOwner::Another) {
+                EXPECT_EQ(DecideAutoStart(shown, false, owner), AutoStartAction::Leave)
+                    << "AutoStart " << setting;
+            }
+            EXPECT_EQ(DecideAutoStart(true, !shown, owner), AutoStartAction::Write)
+                << "owner " << static_cast<int>(owner) << ", AutoStart " << setting;
+        }
+    }
+}
