@@ -294,6 +294,21 @@ def check_plain_at(s, loupe, zoom):
 
 
 # ---------------------------------------------------------------------------------------
+# Another program to type into
+
+
+def open_in_notepad(s, text_file):
+    """Notepad with text_file, emptied, open in it: another Wine program whose typed keys
+    pass the keyboard hooks and can be read back from the file once saved. Returns the
+    program and its window."""
+    text_file.write_bytes(b"")
+    editor = s.start_program(r"C:\windows\system32\notepad.exe", harness.windows_path(text_file))
+    window = poll(lambda: s.desktop.find_windows("notepad.exe", name=f"{text_file.name} - Notepad"),
+                  20, "Notepad's window with the file open")[0]
+    return editor, window
+
+
+# ---------------------------------------------------------------------------------------
 # Files the program cannot write
 
 
