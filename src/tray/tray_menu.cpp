@@ -169,14 +169,20 @@ bool TrackLoupeMenu(HWND owner) {
     MenuActedOn = false;
     const fw::Hook watch(
         ::SetWindowsHookExW(WH_MSGFILTER, WatchMenuLoop, nullptr, ::GetCurrentThreadId()));
-    fw::TrackOwnerDrawMenu(menu, menu.Handle(),
-                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
-                           cursor, owner);
+    // The chosen id comes back rather than as a message, so that a choice the loop saw no
+    // button or key for (touch, pen, an accessibility tool) still counts as one.
+    const UINT chosen = fw::TrackOwnerDrawMenu(menu, menu.Handle(),
+                                               TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN |
+                                                   TPM_VERPOSANIMATION | TPM_RETURNCMD,
+                                               cursor, owner);
+    if (chosen != 0) {
+        ::PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    }
     // A menu of a notification-area icon needs its owner to get a message after it closes;
     // otherwise a click elsewhere may leave it open, or the next one may not open.
     ::PostMessageW(owner, WM_NULL, 0, 0);
     menu.ReleaseItems();
-    return watch && !MenuActedOn && !AnotherProgramInFront();
+    return ClosedByItself({chosen, static_cast<bool>(watch), MenuActedOn, AnotherProgramInFront()});
 }
 
 void ShowLoupeMenu(HWND owner) {

@@ -40,9 +40,9 @@ private:
 };
 
 // Builds the loupe's menu (Show, Options, Help, About, a separator, Exit) in the current
-// language, tracks it at the mouse for owner, which receives the chosen command, and
-// releases it with its icons when it closes. True when the menu closed by itself: no button
-// or key reached it, and no other program came to the front.
+// language, tracks it at the mouse for owner, and releases it with its icons when it closes;
+// the chosen command then goes to owner as WM_COMMAND. True when the menu closed by itself:
+// nothing was chosen, no button or key reached it, and no other program came to the front.
 bool TrackLoupeMenu(HWND owner);
 
 // The menu for a right click on the tray icon. The click also activates the notification
