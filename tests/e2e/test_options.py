@@ -304,11 +304,16 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
 
 
 
-def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
+def test_key_boxes_name_a_function_key_keep_an_untouched_code_and_refuse_an_empty_box(s):
     # F2, set in the file by hand, and inverted colours, which the dialog does not show.
     ui.start_hidden(s, settings={"HideKey": 113, "Invert": 1})
     old = s.settings_path.read_bytes()
     dialog = open_options(s)
+    # A key that types no character shows its name, not the letter of its code's low byte
+    # (113 is "q"); a letter key shows its letter.
+    shown = (ui.control_text(s, "Options", "IDC_HIDE_KEY"),
+             ui.control_text(s, "Options", "IDC_SHOW_KEY"))
+    assert shown == ("F2", "m"), f"the key boxes show {shown}"
 
     def emptied(shot):
         assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) == 0, "the box still shows its letter"
