@@ -1,5 +1,8 @@
 #include "framework/whole_file.h"
 
+#include "framework/whole_file_rules.h"
+#include "framework/wide.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -7,9 +10,25 @@
 namespace fw {
 namespace {
 
+// The path made absolute and cleaned up as Windows does it (a relative path, "..", "/"), of
+// any length; the path as it is when Windows cannot, for CreateFile to say why.
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return path;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return path;
+    }
+    full.resize(length);
+    return full;
+}
+
 // Writes the bytes to a new file and flushes it to the disk.
-bool WriteNewFile(const std::wstring& path, std::string_view bytes) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+bool WriteNewFile(const wchar_t* path, std::string_view bytes) {
+    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
@@ -29,13 +48,14 @@ bool WriteNewFile(const std::wstring& path, std::string_view bytes) {
 } // namespace
 
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-    // The process id keeps two copies of the program saving at once apart.
-    const std::wstring temporary = path + L"." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
-    const bool written = WriteNewFile(temporary, bytes) &&
-                         ::MoveFileExW(temporary.c_str(), path.c_str(),
-                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const WholeFilePaths paths = PathsForWholeFile(Utf16(FullPath(path)), ::GetCurrentProcessId());
+    const wchar_t* target = Wide(paths.Target.c_str());
+    const wchar_t* temporary = Wide(paths.Temporary.c_str());
+    const bool written =
+        WriteNewFile(temporary, bytes) &&
+        ::MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!written) {
-        ::DeleteFileW(temporary.c_str());
+        ::DeleteFileW(temporary);
     }
     return written;
 }

@@ -101,3 +101,17 @@ TEST_F(WholeFile, AFileThatCannotBeWrittenLeavesNothingBehind) {
         }
     }
 }
+
+// A settings file in a folder whose path passes MAX_PATH, as the program's own may: the
+// temporary file's name is longer still.
+TEST_F(WholeFile, AFolderPastMaxPathIsWrittenToAsAnyOther) {
+    std::wstring folder = Folder;
+    while (folder.size() < 300) {
+        folder += L"\\" + std::wstring(40, L'f');
+        ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+    }
+    const std::wstring path = folder + L"\\kel.ini";
+    ASSERT_TRUE(fw::WriteWholeFile(path, "Length: 300\r\n"));
+    EXPECT_EQ(Read(L"\\\\?\\" + path), "Length: 300\r\n");
+    EXPECT_EQ(Names(L"\\\\?\\" + folder), std::set<std::wstring>{L"kel.ini"}); // no temporary file
+}

@@ -1,0 +1,62 @@
+#include "framework/whole_file_rules.h"
+
+#include <utility>
+
+namespace fw {
+namespace {
+
+bool IsLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// Parts between backslashes that Windows would keep exactly as they are written.
+bool PlainParts(std::u16string_view parts) {
+    for (;;) {
+        const size_t end = parts.find(u'\\');
+        const std::u16string_view part = parts.substr(0, end);
+        if (part.empty() || part.back() == u'.' || part.back() == u' ') {
+            return false; // also "." and ".."
+        }
+        if (end == std::u16string_view::npos) {
+            return true;
+        }
+        parts.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::u16string ExtendedLengthPath(std::u16string_view path) {
+    if (path.find(u'/') != std::u16string_view::npos) {
+        return std::u16string(path);
+    }
+    // C:\ and at least one part after it.
+    if (path.size() > 3 && IsLetter(path[0]) && path[1] == u':' && path[2] == u'\\' &&
+        PlainParts(path.substr(3))) {
+        return u"\\\\?\\" + std::u16string(path);
+    }
+    // \\server\share and at least one part after it; not \\?\ or \\.\, which are no shares.
+    if (path.size() > 2 && path.substr(0, 2) == u"\\\\" && path[2] != u'?' && path[2] != u'.') {
+        const std::u16string_view rest = path.substr(2);
+        const size_t server = rest.find(u'\\');
+        const size_t share =
+            server == std::u16string_view::npos ? server : rest.find(u'\\', server + 1);
+        if (share != std::u16string_view::npos && PlainParts(rest)) {
+            return u"\\\\?\\UNC\\" + std::u16string(rest);
+        }
+    }
+    return std::u16string(path);
+}
+
+WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId) {
+    // The temporary path is the file's with more at the end, so it takes the same form.
+    std::u16string target = ExtendedLengthPath(fullPath);
+    std::u16string temporary = target + u'.';
+    for (const char c : std::to_string(processId)) {
+        temporary += static_cast<char16_t>(c);
+    }
+    temporary += u".tmp";
+    return {std::move(target), std::move(temporary)};
+}
+
+} // namespace fw

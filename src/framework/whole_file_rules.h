@@ -1,0 +1,28 @@
+// The rules of writing a file whole, free of Windows: the paths the write goes through.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// The \\?\ form of a full path, which Windows takes past MAX_PATH (260) characters:
+// C:\dir\file becomes \\?\C:\dir\file and \\server\share\file \\?\UNC\server\share\file.
+// Windows takes a path of that form as it stands, without the clean-up it gives others, so
+// only a path that the clean-up would leave as it is gets the prefix: fully qualified,
+// backslashes only, and no part empty, "." or "..", or ending in a dot or a space. Any
+// other path, one in that form already among them, comes back unchanged.
+std::u16string ExtendedLengthPath(std::u16string_view path);
+
+// The paths a whole-file write of the file at fullPath goes through: the file itself, and the
+// temporary file beside it that is written first and then renamed over it, both in the form
+// above where the path takes it, since the temporary name is longer than the file's. The
+// process id keeps two copies of the program apart.
+struct WholeFilePaths {
+    std::u16string Target;
+    std::u16string Temporary;
+};
+WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId);
+
+} // namespace fw
