@@ -1,11 +1,18 @@
 #include "framework/whole_file.h"
 
+#include "base/system_errors.h"
 #include "framework/whole_file_rules.h"
 #include "framework/wide.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+
+static_assert(system_error::AccessDenied == ERROR_ACCESS_DENIED);
+static_assert(system_error::SharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(system_error::FileExists == ERROR_FILE_EXISTS);
+static_assert(system_error::AlreadyExists == ERROR_ALREADY_EXISTS);
 
 namespace fw {
 namespace {
@@ -26,11 +33,30 @@ std::wstring FullPath(const std::wstring& path) {
     return full;
 }
 
-// Writes the bytes to a new file and flushes it to the disk.
-bool WriteNewFile(const wchar_t* path, std::string_view bytes) {
-    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+// Runs a rename or a delete again while a scanner or the like refuses it for a moment.
+template <class Operation>
+bool WithRetries(Operation operation) {
+    for (unsigned waited = 0;;) {
+        if (operation()) {
+            return true;
+        }
+        const std::optional<unsigned> wait = RetryWait(::GetLastError(), waited);
+        if (!wait) {
+            return false;
+        }
+        ::Sleep(*wait);
+        waited += *wait;
+    }
+}
+
+// Writes the bytes to a new file and flushes it to the disk. The file is created here or not
+// at all: one of that name already there is somebody else's. created tells whether this
+// write made a file at path, which is then the caller's to delete.
+bool WriteNewFile(const wchar_t* path, std::string_view bytes, bool& created) {
+    HANDLE file =
+        ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created = file != INVALID_HANDLE_VALUE;
+    if (!created) {
         return false;
     }
     bool ok = true;
@@ -48,16 +74,31 @@ bool WriteNewFile(const wchar_t* path, std::string_view bytes) {
 } // namespace
 
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-    const WholeFilePaths paths = PathsForWholeFile(Utf16(FullPath(path)), ::GetCurrentProcessId());
-    const wchar_t* target = Wide(paths.Target.c_str());
-    const wchar_t* temporary = Wide(paths.Temporary.c_str());
-    const bool written =
-        WriteNewFile(temporary, bytes) &&
-        ::MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!written) {
-        ::DeleteFileW(temporary);
+    const std::u16string full = Utf16(FullPath(path));
+    for (unsigned attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        const WholeFilePaths paths = PathsForWholeFile(full, ::GetCurrentProcessId(), attempt);
+        const wchar_t* target = Wide(paths.Target.c_str());
+        const wchar_t* temporary = Wide(paths.Temporary.c_str());
+        bool created = false;
+        const bool written =
+            WriteNewFile(temporary, bytes, created) && WithRetries([&] {
+                return ::MoveFileExW(temporary, target,
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            });
+        if (written) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (created) {
+            WithRetries([&] { return ::DeleteFileW(temporary); });
+            return false;
+        }
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return false;
+        }
+        // A file this write did not make has the name: another one, and that file stays.
     }
-    return written;
+    return false;
 }
 
 } // namespace fw

@@ -8,8 +8,10 @@ namespace fw {
 
 // Writes bytes to a temporary file beside path and renames it over path only once it is
 // complete and flushed to the disk. A folder that cannot be written, a file that cannot be
-// replaced or a full disk so leave whatever path held before, and no temporary file. False
-// when path was not written.
+// replaced or a full disk so leave whatever path held before, and no temporary file; a file
+// that this write did not create is never touched. A rename or a delete that a scanner refuses
+// for a moment is tried again for about 100 ms. Paths of any length. False when path was not
+// written.
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
 
 } // namespace fw

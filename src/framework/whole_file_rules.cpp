@@ -1,5 +1,8 @@
 #include "framework/whole_file_rules.h"
 
+#include "base/system_errors.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace fw {
@@ -48,15 +51,33 @@ std::u16string ExtendedLengthPath(std::u16string_view path) {
     return std::u16string(path);
 }
 
-WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId) {
+WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId,
+                                 unsigned attempt) {
     // The temporary path is the file's with more at the end, so it takes the same form.
     std::u16string target = ExtendedLengthPath(fullPath);
     std::u16string temporary = target + u'.';
     for (const char c : std::to_string(processId)) {
         temporary += static_cast<char16_t>(c);
     }
+    if (attempt > 0) {
+        temporary += u'-';
+        for (const char c : std::to_string(attempt)) {
+            temporary += static_cast<char16_t>(c);
+        }
+    }
     temporary += u".tmp";
     return {std::move(target), std::move(temporary)};
+}
+
+std::optional<unsigned> RetryWait(uint32_t error, unsigned waited) {
+    constexpr unsigned Step = 10;
+    constexpr unsigned Limit = 100;
+    const bool momentary =
+        error == system_error::SharingViolation || error == system_error::AccessDenied;
+    if (!momentary || waited >= Limit) {
+        return std::nullopt;
+    }
+    return std::min(Step, Limit - waited);
 }
 
 } // namespace fw

@@ -1,7 +1,9 @@
-// The rules of writing a file whole, free of Windows: the paths the write goes through.
+// The rules of writing a file whole, free of Windows: the paths the write goes through, and
+// how long it waits out a moment's refusal.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,22 @@ std::u16string ExtendedLengthPath(std::u16string_view path);
 // The paths a whole-file write of the file at fullPath goes through: the file itself, and the
 // temporary file beside it that is written first and then renamed over it, both in the form
 // above where the path takes it, since the temporary name is longer than the file's. The
-// process id keeps two copies of the program apart.
+// process id keeps two copies of the program apart; attempt (0 first) picks another name when
+// a file that is not this write's stands in the way.
 struct WholeFilePaths {
     std::u16string Target;
     std::u16string Temporary;
 };
-WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId);
+WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId,
+                                 unsigned attempt);
+
+// How many temporary names a write tries before it gives up.
+constexpr unsigned TemporaryNameAttempts = 8;
+
+// The milliseconds to wait before a rename or a delete that failed with error is tried again,
+// waited milliseconds after its first try; nothing when it is not worth another. A scanner or
+// a sync client that holds a new file open for a moment refuses it with a sharing violation
+// (or access denied, for a file it holds that another replaces); it gets about 100 ms in all.
+std::optional<unsigned> RetryWait(uint32_t error, unsigned waited);
 
 } // namespace fw

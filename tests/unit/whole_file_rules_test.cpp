@@ -1,7 +1,9 @@
+#include "base/system_errors.h"
 #include "framework/whole_file_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -43,6 +45,8 @@ TEST(WholeFilePaths, TheLongFormWhereThePathTakesIt) {
         {PathOfLength(u"d:\\", 300), true},
         {share + u"Pictures\\picture.png", true},
         {PathOfLength(share, 300), true},
+        // Another name when a file stands in the way of the first.
+        {u"C:\\Pictures\\picture.png", true, 2, u".1234-2.tmp"},
         // In the long form already, or a device's path.
         {u"\\\\?\\C:\\Pictures\\picture.png", false},
         {u"\\\\?\\UNC\\server\\share\\picture.png", false},
@@ -66,14 +70,44 @@ TEST(WholeFilePaths, TheLongFormWhereThePathTakesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.Path));
-        const fw::WholeFilePaths paths = fw::PathsForWholeFile(c.Path, 1234);
+        const fw::WholeFilePaths paths = fw::PathsForWholeFile(c.Path, 1234, c.Attempt);
         std::u16string target = c.Path;
         if (c.Prefixed) {
             target = c.Path.rfind(u"\\\\", 0) == 0 ? u"\\\\?\\UNC\\" + c.Path.substr(2)
                                                    : u"\\\\?\\" + c.Path;
         }
         EXPECT_EQ(Narrow(paths.Target), Narrow(target));
-        EXPECT_EQ(Narrow(paths.Temporary), Narrow(target + u".1234.tmp"));
+        EXPECT_EQ(Narrow(paths.Temporary), Narrow(target + c.Suffix));
         EXPECT_EQ(Narrow(fw::ExtendedLengthPath(c.Path)), Narrow(target));
     }
+}
+
+TEST(WholeFileRetries, OnlyAMomentaryRefusalIsWaitedOut) {
+    struct Case {
+        uint32_t Error;
+        unsigned Waited;
+        std::optional<unsigned> Wait;
+    };
+    const Case cases[] = {
+        {system_error::SharingViolation, 0, 10}, // held without letting others delete it
+        {system_error::AccessDenied, 0, 10},     // a file being replaced held open
+        {system_error::SharingViolation, 90, 10},
+        {system_error::AccessDenied, 95, 5},
+        {system_error::SharingViolation, 100, std::nullopt},
+        {system_error::AccessDenied, 250, std::nullopt},
+        {2, 0, std::nullopt}, // ERROR_FILE_NOT_FOUND
+        {system_error::PathNotFound, 0, std::nullopt},
+        {system_error::FileExists, 0, std::nullopt},
+        {112, 0, std::nullopt}, // ERROR_DISK_FULL
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fw::RetryWait(c.Error, c.Waited), c.Wait) << c.Error << " after " << c.Waited;
+    }
+    // About 100 ms in all.
+    unsigned waited = 0;
+    while (const std::optional<unsigned> wait =
+               fw::RetryWait(system_error::SharingViolation, waited)) {
+        waited += *wait;
+    }
+    EXPECT_EQ(waited, 100u);
 }

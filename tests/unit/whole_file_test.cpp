@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -114,4 +115,39 @@ TEST_F(WholeFile, AFolderPastMaxPathIsWrittenToAsAnyOther) {
     ASSERT_TRUE(fw::WriteWholeFile(path, "Length: 300\r\n"));
     EXPECT_EQ(Read(L"\\\\?\\" + path), "Length: 300\r\n");
     EXPECT_EQ(Names(L"\\\\?\\" + folder), std::set<std::wstring>{L"kel.ini"}); // no temporary file
+}
+
+// A file of the temporary file's name that someone else left, hidden as some programs leave
+// theirs, is not this save's to overwrite or delete: the picture is written all the same.
+TEST_F(WholeFile, AFileInTheWayOfTheTemporaryFileIsLeftAlone) {
+    const std::wstring path = Folder + L"\\picture.png";
+    const std::wstring name = L"picture.png." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+    const std::wstring inTheWay = Folder + L"\\" + name;
+    { std::ofstream(inTheWay.c_str(), std::ios::binary) << "someone else's"; }
+    ASSERT_TRUE(
+        ::SetFileAttributesW(inTheWay.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_TRUE(fw::WriteWholeFile(path, "picture"));
+    EXPECT_EQ(Read(path), "picture");
+    EXPECT_EQ(Read(inTheWay), "someone else's");
+    EXPECT_EQ(Names(Folder), (std::set<std::wstring>{L"picture.png", name}));
+}
+
+// A virus scanner or a sync client may hold a file it has just seen for a moment, without
+// letting it be deleted or replaced: the save waits that moment out.
+TEST_F(WholeFile, AFileHeldOpenForAMomentIsReplacedAllTheSame) {
+    const std::wstring path = Folder + L"\\picture.png";
+    ASSERT_TRUE(fw::WriteWholeFile(path, "earlier"));
+    const HANDLE held =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        ::Sleep(30);
+        ::CloseHandle(held);
+    });
+    const bool written = fw::WriteWholeFile(path, "picture");
+    release.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Read(path), "picture");
+    EXPECT_EQ(Names(Folder), std::set<std::wstring>{L"picture.png"}); // no temporary file
 }
