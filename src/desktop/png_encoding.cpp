@@ -15,6 +15,8 @@ constexpr IID ImagingFactoryInterface = {
     0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
 constexpr GUID PngContainer = {
     0x1b7cfaf4, 0x713f, 0x473c, {0xbb, 0xcd, 0x61, 0x37, 0x42, 0x5f, 0xae, 0xaf}};
+constexpr GUID MicrosoftVendor = {
+    0xf0e749ca, 0xedef, 0x4589, {0xa7, 0x3a, 0xee, 0x0e, 0x62, 0x6a, 0x2a, 0x2b}};
 constexpr WICPixelFormatGUID Bgr24 = {
     0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0c}};
 
@@ -27,9 +29,15 @@ bool Encode(const ScreenPicture& picture, IStream* stream) {
                                   ImagingFactoryInterface, factory.PutVoid()))) {
         return false;
     }
+    // Windows' own encoder, not whichever a program installed first: the same file on every
+    // machine, and no other vendor's code in the process. The vendor is only a preference,
+    // so the encoder is asked whose it is as well, and another vendor's is not used.
     fw::ComPtr<IWICBitmapEncoder> encoder;
-    if (FAILED(factory->CreateEncoder(PngContainer, nullptr, encoder.Put())) ||
-        FAILED(encoder->Initialize(stream, WICBitmapEncoderNoCache))) {
+    fw::ComPtr<IWICBitmapEncoderInfo> info;
+    GUID vendor{};
+    if (FAILED(factory->CreateEncoder(PngContainer, &MicrosoftVendor, encoder.Put())) ||
+        FAILED(encoder->GetEncoderInfo(info.Put())) || FAILED(info->GetVendorGUID(&vendor)) ||
+        vendor != MicrosoftVendor || FAILED(encoder->Initialize(stream, WICBitmapEncoderNoCache))) {
         return false;
     }
     fw::ComPtr<IWICBitmapFrameEncode> frame;
