@@ -33,6 +33,7 @@ add_executable(oculane WIN32
   framework/dialog.cpp
   framework/message_filter.cpp
   framework/owner_draw.cpp
+  framework/system_text.cpp
   framework/whole_file.cpp
   settings/autostart.cpp
   settings/settings_file.cpp

@@ -4,11 +4,13 @@
 #include "framework/application.h"
 #include "framework/com.h"
 #include "framework/handles.h"
+#include "framework/system_text.h"
 #include "framework/whole_file.h"
 #include "framework/wide.h"
 #include "loupe/picture_name.h"
 #include "desktop/png_encoding.h"
 #include "desktop/session_end.h"
+#include "text/failure_reason.h"
 #include "text/string_tables.h"
 
 #include <commdlg.h>
@@ -117,6 +119,29 @@ std::optional<std::wstring> AskForPath(HWND owner) {
     return std::wstring(file.data());
 }
 
+// Encodes the picture and writes it whole to path: the error that stopped it, or 0.
+uint32_t WritePicture(const ScreenPicture& picture, const std::wstring& path,
+                      const fw::ComApartment& com) {
+    if (!com) {
+        return static_cast<uint32_t>(com.Error());
+    }
+    std::string png;
+    const HRESULT encoded = EncodePng(picture, png);
+    if (FAILED(encoded)) {
+        return static_cast<uint32_t>(encoded);
+    }
+    return fw::WriteWholeFile(path, png).Error;
+}
+
+// "Cannot save the picture to <path>." and the system's reason, in the interface's language.
+std::wstring CannotSaveMessage(const std::wstring& path, uint32_t error) {
+    const std::wstring text = fw::SystemText(SystemErrorOf(error), InterfaceLanguageId());
+    const std::u16string reason =
+        FailureReason(fw::Utf16(text), error, GetWideText(NamedText::ErrorCode));
+    return fw::Wide(
+        FillPattern(GetWideText(NamedText::CannotSavePicture), fw::Utf16(path), reason).c_str());
+}
+
 } // namespace
 
 void SavePictureAs(HWND owner, const ScreenPicture& picture) {
@@ -128,10 +153,8 @@ void SavePictureAs(HWND owner, const ScreenPicture& picture) {
     if (!path || NestedRunsEnded()) {
         return;
     }
-    const std::optional<std::string> png = com ? EncodePng(picture) : std::nullopt;
-    if (!png || !fw::WriteWholeFile(*path, *png)) {
-        const std::u16string message =
-            FillPattern(GetWideText(NamedText::CannotSavePicture), fw::Utf16(*path));
-        fw::ShowMessage(fw::Wide(message.c_str()));
+    const uint32_t error = WritePicture(picture, *path, com);
+    if (error != 0) {
+        fw::ShowMessage(CannotSaveMessage(*path, error).c_str());
     }
 }

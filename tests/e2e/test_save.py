@@ -90,6 +90,26 @@ def answer_with(s, dialog, path=None):
     keys_to(s, dialog, "Return")
 
 
+def says_why(s, message, lang):
+    """A check of a screenshot: the message says more than that the picture cannot be saved
+    to the path: the system's reason, in whatever words this Windows has for it, as a
+    paragraph of its own after an empty line. Read as OCR boxes alone, since a long path is
+    cut at the message's edge: words (of three letters or more, not the button's) below a gap
+    as high as a line."""
+    def check(shot):
+        for scale in (3, 2, 4):
+            words = sorted((box for text, box in ui.read_words(shot, rect_of(s, message), lang,
+                                                                scale)
+                            if sum(ch.isalpha() for ch in text) >= 3), key=lambda box: box[1])
+            line = max((box[3] for box in words), default=0)
+            if any(below[1] - (above[1] + above[3]) >= line * 3 // 4
+                   for above, below in zip(words, words[1:])):
+                return True
+        raise AssertionError("no paragraph after the sentence; OCR read: "
+                             f"{ui.read_text(shot, rect_of(s, message), lang)!r}")
+    return check
+
+
 def saved_picture(path):
     """The picture in the file, once the file is there: written to a temporary name first
     and renamed, it is whole as soon as it has its name."""
@@ -240,6 +260,8 @@ def test_a_picture_that_cannot_be_written_is_reported_and_leaves_no_file(s):
                 s.wait_screen(lambda shot: ui.shows_text(shot, rect_of(s, message), phrases,
                                                          lang=lang),
                               "the message's text", label="message")
+                s.wait_screen(says_why(s, message, "eng" if lang == "eng" else f"{lang}+eng"),
+                              "the reason in the message", label="message")
                 keys_to(s, message, "Return")
                 ui.wait_gone(s, message)
                 ui.wait_gone(s, dialog)

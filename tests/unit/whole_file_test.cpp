@@ -77,22 +77,27 @@ TEST_F(WholeFile, WritesANewFileAndReplacesAnOldOne) {
 }
 
 // Nothing written, and nothing left: no temporary file where it could be made, and what
-// stood at the path stays.
+// stood at the path stays. The failure says why.
 TEST_F(WholeFile, AFileThatCannotBeWrittenLeavesNothingBehind) {
     struct Case {
         const wchar_t* Path;  // in the test's folder
         const wchar_t* Stays; // a folder there before and after, or nothing
+        DWORD Error;
     };
     const Case cases[] = {
-        {L"missing\\picture.png", nullptr}, // no folder to write the temporary file to
-        {L"taken.png", L"taken.png"},       // a folder of that name, which no file replaces
+        // No folder to write the temporary file to.
+        {L"missing\\picture.png", nullptr, ERROR_PATH_NOT_FOUND},
+        // A folder of that name, which no file replaces.
+        {L"taken.png", L"taken.png", ERROR_ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.Path, c.Path + wcslen(c.Path)));
         if (c.Stays) {
             ASSERT_TRUE(::CreateDirectoryW((Folder + L"\\" + c.Stays).c_str(), nullptr));
         }
-        EXPECT_FALSE(fw::WriteWholeFile(Folder + L"\\" + c.Path, "picture"));
+        const fw::WriteResult written = fw::WriteWholeFile(Folder + L"\\" + c.Path, "picture");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.Error, c.Error);
         const std::set<std::wstring> expected =
             c.Stays ? std::set<std::wstring>{c.Stays} : std::set<std::wstring>{};
         EXPECT_EQ(Names(Folder), expected);
@@ -145,9 +150,9 @@ TEST_F(WholeFile, AFileHeldOpenForAMomentIsReplacedAllTheSame) {
         ::Sleep(30);
         ::CloseHandle(held);
     });
-    const bool written = fw::WriteWholeFile(path, "picture");
+    const fw::WriteResult written = fw::WriteWholeFile(path, "picture");
     release.join();
-    EXPECT_TRUE(written);
+    EXPECT_TRUE(written) << written.Error;
     EXPECT_EQ(Read(path), "picture");
     EXPECT_EQ(Names(Folder), std::set<std::wstring>{L"picture.png"}); // no temporary file
 }
