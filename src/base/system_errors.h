@@ -6,6 +6,7 @@
 
 namespace system_error {
 
+constexpr uint32_t FileNotFound = 2;      // ERROR_FILE_NOT_FOUND
 constexpr uint32_t PathNotFound = 3;      // ERROR_PATH_NOT_FOUND
 constexpr uint32_t AccessDenied = 5;      // ERROR_ACCESS_DENIED
 constexpr uint32_t InvalidDrive = 15;     // ERROR_INVALID_DRIVE

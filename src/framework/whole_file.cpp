@@ -10,6 +10,7 @@
 #include <optional>
 
 // The codes the pure decisions name, as Windows has them.
+static_assert(system_error::FileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(system_error::PathNotFound == ERROR_PATH_NOT_FOUND);
 static_assert(system_error::AccessDenied == ERROR_ACCESS_DENIED);
 static_assert(system_error::InvalidDrive == ERROR_INVALID_DRIVE);
