@@ -53,19 +53,31 @@ std::u16string ExtendedLengthPath(std::u16string_view path) {
 
 WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId,
                                  unsigned attempt) {
-    // The temporary path is the file's with more at the end, so it takes the same form.
-    std::u16string target = ExtendedLengthPath(fullPath);
-    std::u16string temporary = target + u'.';
+    std::u16string suffix = u".";
     for (const char c : std::to_string(processId)) {
-        temporary += static_cast<char16_t>(c);
+        suffix += static_cast<char16_t>(c);
     }
     if (attempt > 0) {
-        temporary += u'-';
+        suffix += u'-';
         for (const char c : std::to_string(attempt)) {
-            temporary += static_cast<char16_t>(c);
+            suffix += static_cast<char16_t>(c);
         }
     }
-    temporary += u".tmp";
+    suffix += u".tmp";
+    // The temporary file lies beside the file, named after it, so it takes the same form. Its
+    // name is cut where the file's, with the suffix, would pass the longest name a file
+    // system takes; the cut never parts the halves of a character beyond the BMP.
+    std::u16string target = ExtendedLengthPath(fullPath);
+    const size_t slash = target.find_last_of(u'\\');
+    const size_t start = slash == std::u16string::npos ? 0 : slash + 1;
+    size_t end = target.size();
+    if (end - start + suffix.size() > LongestFileName) {
+        end = start + LongestFileName - suffix.size();
+        if (end > start && target[end - 1] >= 0xD800 && target[end - 1] <= 0xDBFF) {
+            --end; // a high surrogate whose low one would be cut off
+        }
+    }
+    std::u16string temporary = target.substr(0, end) + suffix;
     return {std::move(target), std::move(temporary)};
 }
 

@@ -2,6 +2,7 @@
 // how long it waits out a moment's refusal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,11 +18,16 @@ namespace fw {
 // other path, one in that form already among them, comes back unchanged.
 std::u16string ExtendedLengthPath(std::u16string_view path);
 
+// The longest name of a file (one part of a path) that NTFS and most other file systems take.
+constexpr size_t LongestFileName = 255;
+
 // The paths a whole-file write of the file at fullPath goes through: the file itself, and the
 // temporary file beside it that is written first and then renamed over it, both in the form
-// above where the path takes it, since the temporary name is longer than the file's. The
-// process id keeps two copies of the program apart; attempt (0 first) picks another name when
-// a file that is not this write's stands in the way.
+// above where the path takes it, since the temporary path is longer than the file's. The
+// temporary name is the file's with the process id, which keeps two copies of the program
+// apart, attempt (0 first), which picks another name when a file that is not this write's
+// stands in the way, and ".tmp" after it; the file's name is cut short where the temporary
+// one would be longer than LongestFileName.
 struct WholeFilePaths {
     std::u16string Target;
     std::u16string Temporary;

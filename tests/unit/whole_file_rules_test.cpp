@@ -34,6 +34,7 @@ TEST(WholeFilePaths, TheLongFormWhereThePathTakesIt) {
         bool Prefixed; // gets \\?\ (or \\?\UNC\ for a share)
         unsigned Attempt = 0;
         const char16_t* Suffix = u".1234.tmp";
+        size_t Kept = std::u16string::npos; // how much of the file's name the temporary keeps
     };
     const std::u16string share = u"\\\\server\\share\\";
     const Case cases[] = {
@@ -47,6 +48,12 @@ TEST(WholeFilePaths, TheLongFormWhereThePathTakesIt) {
         {PathOfLength(share, 300), true},
         // Another name when a file stands in the way of the first.
         {u"C:\\Pictures\\picture.png", true, 2, u".1234-2.tmp"},
+        // Names as long as a file system takes: the temporary name no longer than they are.
+        {u"C:\\Pictures\\" + std::u16string(246, u'n'), true, 0, u".1234.tmp", 246},
+        {u"C:\\Pictures\\" + std::u16string(250, u'n'), true, 0, u".1234.tmp", 246},
+        {u"C:\\Pictures\\" + std::u16string(255, u'n'), true, 0, u".1234.tmp", 246},
+        {u"C:\\Pictures\\" + std::u16string(255, u'n'), true, 12, u".1234-12.tmp", 243},
+        {std::u16string(255, u'n'), false, 0, u".1234.tmp", 246},
         // In the long form already, or a device's path.
         {u"\\\\?\\C:\\Pictures\\picture.png", false},
         {u"\\\\?\\UNC\\server\\share\\picture.png", false},
@@ -77,8 +84,28 @@ TEST(WholeFilePaths, TheLongFormWhereThePathTakesIt) {
                                                    : u"\\\\?\\" + c.Path;
         }
         EXPECT_EQ(Narrow(paths.Target), Narrow(target));
-        EXPECT_EQ(Narrow(paths.Temporary), Narrow(target + c.Suffix));
+        const size_t name = target.find_last_of(u'\\') + 1; // 0 without a backslash
+        const size_t kept = c.Kept == std::u16string::npos ? target.size() : name + c.Kept;
+        EXPECT_EQ(Narrow(paths.Temporary), Narrow(target.substr(0, kept) + c.Suffix));
+        EXPECT_LE(paths.Temporary.size() - name, fw::LongestFileName);
         EXPECT_EQ(Narrow(fw::ExtendedLengthPath(c.Path)), Narrow(target));
+    }
+}
+
+// Cut short, a name keeps both halves of a character beyond the BMP or neither.
+TEST(WholeFilePaths, ATemporaryNameCutShortKeepsWholeCharacters) {
+    const std::u16string face = u"\U0001F600"; // two UTF-16 units
+    struct Case {
+        std::u16string Name;
+        std::u16string Kept;
+    };
+    const Case cases[] = {
+        {std::u16string(244, u'n') + face + u"n.png", std::u16string(244, u'n') + face},
+        {std::u16string(245, u'n') + face + u"n.png", std::u16string(245, u'n')},
+    };
+    for (const Case& c : cases) {
+        const fw::WholeFilePaths paths = fw::PathsForWholeFile(u"C:\\" + c.Name, 1234, 0);
+        EXPECT_EQ(paths.Temporary, u"\\\\?\\C:\\" + c.Kept + u".1234.tmp");
     }
 }
 

@@ -108,18 +108,30 @@ TEST_F(WholeFile, AFileThatCannotBeWrittenLeavesNothingBehind) {
     }
 }
 
-// A settings file in a folder whose path passes MAX_PATH, as the program's own may: the
-// temporary file's name is longer still.
-TEST_F(WholeFile, AFolderPastMaxPathIsWrittenToAsAnyOther) {
-    std::wstring folder = Folder;
-    while (folder.size() < 300) {
-        folder += L"\\" + std::wstring(40, L'f');
-        ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+// Paths and names as long as Windows and its file systems take: a settings file in a folder
+// whose path passes MAX_PATH, as the program's own may, and a picture whose name is close to
+// the longest a file system takes. The temporary file's would be longer still.
+TEST_F(WholeFile, LongPathsAndNamesAreWrittenAsAnyOther) {
+    struct Case {
+        size_t FolderLength; // at least
+        std::wstring Name;
+    };
+    const Case cases[] = {{300, L"kel.ini"}, {0, std::wstring(246, L'n') + L".png"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        std::wstring folder = Folder + L"\\" + std::to_wstring(i);
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+        while (folder.size() < c.FolderLength) {
+            folder += L"\\" + std::wstring(40, L'f');
+            ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+        }
+        const std::wstring path = folder + L"\\" + c.Name;
+        const fw::WriteResult written = fw::WriteWholeFile(path, "Length: 300\r\n");
+        EXPECT_TRUE(written) << written.Error;
+        EXPECT_EQ(Read(L"\\\\?\\" + path), "Length: 300\r\n");
+        EXPECT_EQ(Names(L"\\\\?\\" + folder), std::set<std::wstring>{c.Name}); // no temporary file
     }
-    const std::wstring path = folder + L"\\kel.ini";
-    ASSERT_TRUE(fw::WriteWholeFile(path, "Length: 300\r\n"));
-    EXPECT_EQ(Read(L"\\\\?\\" + path), "Length: 300\r\n");
-    EXPECT_EQ(Names(L"\\\\?\\" + folder), std::set<std::wstring>{L"kel.ini"}); // no temporary file
 }
 
 // A file of the temporary file's name that someone else left, hidden as some programs leave
