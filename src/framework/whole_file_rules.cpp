@@ -1,5 +1,6 @@
 #include "framework/whole_file_rules.h"
 
+#include "base/number_text.h"
 #include "base/system_errors.h"
 
 #include <algorithm>
@@ -53,15 +54,10 @@ std::u16string ExtendedLengthPath(std::u16string_view path) {
 
 WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processId,
                                  unsigned attempt) {
-    std::u16string suffix = u".";
-    for (const char c : std::to_string(processId)) {
-        suffix += static_cast<char16_t>(c);
-    }
+    std::u16string suffix = u"." + DecimalText(processId);
     if (attempt > 0) {
         suffix += u'-';
-        for (const char c : std::to_string(attempt)) {
-            suffix += static_cast<char16_t>(c);
-        }
+        suffix += DecimalText(attempt);
     }
     suffix += u".tmp";
     // The temporary file lies beside the file, named after it, so it takes the same form. Its
@@ -77,7 +73,8 @@ WholeFilePaths PathsForWholeFile(std::u16string_view fullPath, uint32_t processI
             --end; // a high surrogate whose low one would be cut off
         }
     }
-    std::u16string temporary = target.substr(0, end) + suffix;
+    std::u16string temporary(target, 0, end);
+    temporary += suffix;
     return {std::move(target), std::move(temporary)};
 }
 

@@ -3,6 +3,8 @@
 #include "base/number_text.h"
 #include "text/string_tables.h"
 
+#include <iterator>
+
 namespace {
 
 bool IsBlank(char16_t c) {
@@ -16,19 +18,14 @@ bool EndsASentence(char16_t c) {
 } // namespace
 
 std::u16string ErrorCodeText(uint32_t code) {
-    std::u16string text;
-    if (code & 0x80000000u) {
-        text = u"0x";
-        for (int shift = 28; shift >= 0; shift -= 4) {
-            text += u"0123456789ABCDEF"[(code >> shift) & 0xF];
-        }
-        return text;
+    if (!(code & 0x80000000u)) {
+        return DecimalText(code);
     }
-    do {
-        text.insert(text.begin(), static_cast<char16_t>(u'0' + code % 10));
-        code /= 10;
-    } while (code != 0);
-    return text;
+    char16_t text[10] = {u'0', u'x'};
+    for (int digit = 0; digit < 8; ++digit) {
+        text[2 + digit] = u"0123456789ABCDEF"[(code >> (28 - 4 * digit)) & 0xF];
+    }
+    return std::u16string(text, std::size(text));
 }
 
 uint32_t SystemErrorOf(uint32_t code) {
