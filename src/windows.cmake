@@ -17,6 +17,7 @@ target_link_libraries(oculane_canvas PUBLIC oculane_core gdi32)
 
 add_executable(oculane WIN32
   app/loupe_app.cpp
+  app/terminate_handler.cpp
   desktop/hide_switch.cpp
   desktop/hotkey_hook.cpp
   desktop/monitors.cpp
