@@ -18,8 +18,8 @@ target_link_libraries(oculane_canvas PUBLIC oculane_core gdi32)
 add_executable(oculane WIN32
   app/loupe_app.cpp
   app/terminate.cpp
-  desktop/hide_switch.cpp
   desktop/composition.cpp
+  desktop/hide_switch.cpp
   desktop/hotkey_hook.cpp
   desktop/monitors.cpp
   desktop/picture_save.cpp
@@ -36,6 +36,7 @@ add_executable(oculane WIN32
   framework/message_filter.cpp
   framework/owner_draw.cpp
   framework/system_library.cpp
+  framework/system_text.cpp
   framework/whole_file.cpp
   settings/autostart.cpp
   settings/settings_file.cpp
