@@ -21,8 +21,6 @@ namespace {
 
 // The program's mark, as it asks Windows for it (desktop/single_instance.cpp).
 constexpr wchar_t MutexName[] = L"Local\\Oculane.SingleInstance";
-constexpr DWORD WaitForReleaseMs = 60000;
-constexpr DWORD PollMs = 5;
 
 const char* AskedFile = nullptr;
 
@@ -82,16 +80,8 @@ int main(int argc, char** argv) {
     if (!CreateReadyFile(argv[1])) {
         return 3;
     }
-    const DWORD start = ::GetTickCount();
-    while (::GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES) {
-        if (::GetTickCount() - start >= WaitForReleaseMs) {
-            return 4;
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, PollMs, QS_ALLINPUT);
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::DispatchMessageW(&message);
-        }
+    if (!WaitForReleaseFile(argv[2])) {
+        return 4;
     }
     if (window) {
         ::DestroyWindow(window);
