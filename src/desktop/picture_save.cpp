@@ -5,6 +5,7 @@
 #include "framework/com.h"
 #include "framework/handles.h"
 #include "framework/system_text.h"
+#include "framework/system_library.h"
 #include "framework/whole_file.h"
 #include "framework/wide.h"
 #include "loupe/picture_name.h"
@@ -45,19 +46,12 @@ struct FileDialogs {
 const FileDialogs& FileDialogLibrary() {
     static const FileDialogs functions = [] {
         FileDialogs found;
-        wchar_t system[MAX_PATH] = {};
-        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) {
-            return found;
-        }
-        const HMODULE library =
-            ::LoadLibraryW((std::wstring(system, length) + L"\\comdlg32.dll").c_str());
-        if (library) {
-            found.SaveFileName = reinterpret_cast<FileDialogs::SaveFileNameFunction>(
-                reinterpret_cast<void*>(::GetProcAddress(library, "GetSaveFileNameW")));
-            found.ExtendedError = reinterpret_cast<FileDialogs::ExtendedErrorFunction>(
-                reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")));
-        }
+        fw::Library library = fw::LoadSystemLibrary(L"comdlg32.dll");
+        found.SaveFileName =
+            fw::LibraryFunction<FileDialogs::SaveFileNameFunction>(library, "GetSaveFileNameW");
+        found.ExtendedError = fw::LibraryFunction<FileDialogs::ExtendedErrorFunction>(
+            library, "CommDlgExtendedError");
+        library.Release(); // kept for the run
         return found;
     }();
     return functions;

@@ -11,7 +11,9 @@ Library LoadSystemLibrary(const wchar_t* name) {
         return Library();
     }
     const std::wstring path = std::wstring(folder, length) + L"\\" + name;
-    return Library(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    // No altered search order: what the library loads in turn comes from where the program
+    // limited the search at its start, the system folder.
+    return Library(::LoadLibraryW(path.c_str()));
 }
 
 } // namespace fw
