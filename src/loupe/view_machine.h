@@ -125,7 +125,6 @@ public:
 
     const ViewState& State() const { return Now; }
     bool Enlarging() const { return Now.Enlarging; }
-    bool SessionEnded() const { return Now.SessionEnded; }
     bool Ending() const { return Now.Ending; }
 
     // Whether an action may still be carried out. Once the run is ending, actions still due
