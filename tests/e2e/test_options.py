@@ -76,12 +76,27 @@ def box_text_pixels(dialog, box, size, shot):
 
 
 def pick(s, dialog, combo, index, count):
-    """Opens a drop-down list with a click and clicks its entry `index` of `count`."""
+    """Opens a drop-down list with a click and clicks its entry `index` of `count`. Wine maps
+    the list before it has placed and painted it, and a click on a list not yet drawn
+    closes it unchosen, so the click waits for the entry's text at a place that holds."""
     before = {w.id for w in s.desktop.find_windows("oculane.exe")}
     click(s, dialog, combo)
     dropped = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
                                  if w.id not in before), None), 10, "the drop-down list")
-    row = dropped.height / count
+    seen = []
+
+    def entry_drawn():
+        now = ui.current(s, dropped)
+        row = now.height / count
+        rect = (now.x + 4, now.y + int(row * index) + 2, now.width - 8, int(row) - 4)
+        shot = s.screenshot("drop-down", rect)
+        text = any(max(shot.pixel(x, y)) < 128 for y in range(rect[1], rect[1] + rect[3])
+                   for x in range(rect[0], rect[0] + rect[2]))
+        steady = seen[-1:] == [ui.window_rect(now)]
+        seen.append(ui.window_rect(now))
+        return (now, row) if text and steady else None
+
+    dropped, row = poll(entry_drawn, 10, f"entry {index} of the drop-down list drawn in place")
     s.desktop.click(dropped.x + dropped.width // 2, dropped.y + int(row * (index + 0.5)))
     ui.wait_gone(s, dropped)
 
