@@ -1,11 +1,12 @@
 // The MSI package's custom action, run at the end of a real uninstall with the installed
-// program's full path as its argument. The program writes its autostart value itself, so
+// program's full path as its last argument. The program writes its autostart value itself, so
 // Windows Installer does not know it; it goes here only when it names the program being
 // removed, since one that names another copy (a portable one, say) belongs to that copy.
 //
 // A program for the Windows GUI subsystem that opens no window: started by Windows Installer,
 // nothing shows, as a console window would for a command-line tool such as reg.exe. It always
 // ends with 0: nothing in it may fail the uninstall.
+#include "framework/dll_search.h"
 #include "framework/handles.h"
 #include "settings/autostart_command.h"
 
@@ -62,8 +63,7 @@ void RemoveAutostartOf(std::wstring_view program) {
     }
     const RegistryKey run(opened);
     std::wstring command;
-    if (ReadString(run.Get(), ValueName, command) &&
-        AutoStartNames(command, program)) {
+    if (ReadString(run.Get(), ValueName, command) && AutoStartNames(command, program)) {
         ::RegDeleteValueW(run.Get(), ValueName);
     }
 }
@@ -71,11 +71,15 @@ void RemoveAutostartOf(std::wstring_view program) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Windows Installer runs this program from its temporary folder, where others may leave
+    // DLLs as well.
+    fw::LoadDllsFromSystemFolderOnly();
+    // The path comes last: whatever runs the action may put arguments of its own before it.
     int count = 0;
     const fw::Owned<wchar_t**, FreeLocal> arguments(
         ::CommandLineToArgvW(::GetCommandLineW(), &count));
-    if (arguments && count == 2) {
-        RemoveAutostartOf(arguments.Get()[1]);
+    if (arguments && count >= 2) {
+        RemoveAutostartOf(arguments.Get()[count - 1]);
     }
     return 0;
 }

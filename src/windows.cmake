@@ -18,6 +18,7 @@ target_link_libraries(oculane_canvas PUBLIC oculane_core gdi32)
 add_executable(oculane WIN32
   app/loupe_app.cpp
   app/terminate.cpp
+  desktop/composition.cpp
   desktop/hide_switch.cpp
   desktop/hotkey_hook.cpp
   desktop/monitors.cpp
@@ -34,6 +35,8 @@ add_executable(oculane WIN32
   framework/dialog.cpp
   framework/message_filter.cpp
   framework/owner_draw.cpp
+  framework/system_library.cpp
+  framework/system_text.cpp
   framework/whole_file.cpp
   settings/autostart.cpp
   settings/settings_file.cpp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -141,6 +142,16 @@ std::optional<int64_t> ReadInteger(std::u16string_view text) {
         return magnitude == Limit ? INT64_MIN : -static_cast<int64_t>(magnitude);
     }
     return static_cast<int64_t>(std::min(magnitude, Limit - 1));
+}
+
+std::u16string DecimalText(uint32_t value) {
+    char16_t digits[10];
+    size_t first = std::size(digits);
+    do {
+        digits[--first] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return std::u16string(digits + first, digits + std::size(digits));
 }
 
 std::u16string FillPattern(std::u16string_view pattern, std::u16string_view first,

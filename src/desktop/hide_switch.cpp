@@ -5,5 +5,5 @@
 #include <windows.h>
 
 bool StartedWithHideSwitch() {
-    return HasHideSwitch(::GetCommandLineA());
+    return HasHideSwitch(::GetCommandLineW());
 }

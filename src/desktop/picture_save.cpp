@@ -4,19 +4,26 @@
 #include "framework/application.h"
 #include "framework/com.h"
 #include "framework/handles.h"
+#include "framework/system_text.h"
+#include "framework/system_library.h"
 #include "framework/whole_file.h"
 #include "framework/wide.h"
 #include "loupe/picture_name.h"
+#include "loupe/save_again.h"
 #include "desktop/png_encoding.h"
 #include "desktop/session_end.h"
+#include "text/failure_reason.h"
 #include "text/string_tables.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+static_assert(DialogNameNotValid == FNERR_INVALIDFILENAME);
 
 namespace {
 
@@ -39,19 +46,12 @@ struct FileDialogs {
 const FileDialogs& FileDialogLibrary() {
     static const FileDialogs functions = [] {
         FileDialogs found;
-        wchar_t system[MAX_PATH] = {};
-        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) {
-            return found;
-        }
-        const HMODULE library =
-            ::LoadLibraryW((std::wstring(system, length) + L"\\comdlg32.dll").c_str());
-        if (library) {
-            found.SaveFileName = reinterpret_cast<FileDialogs::SaveFileNameFunction>(
-                reinterpret_cast<void*>(::GetProcAddress(library, "GetSaveFileNameW")));
-            found.ExtendedError = reinterpret_cast<FileDialogs::ExtendedErrorFunction>(
-                reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")));
-        }
+        fw::Library library = fw::LoadSystemLibrary(L"comdlg32.dll");
+        found.SaveFileName =
+            fw::LibraryFunction<FileDialogs::SaveFileNameFunction>(library, "GetSaveFileNameW");
+        found.ExtendedError = fw::LibraryFunction<FileDialogs::ExtendedErrorFunction>(
+            library, "CommDlgExtendedError");
+        library.Release(); // kept for the run
         return found;
     }();
     return functions;
@@ -75,26 +75,22 @@ std::wstring NameForNow() {
     return fw::Wide(name.c_str());
 }
 
-// The path the user chose, or nothing when the dialog was cancelled or could not open.
-std::optional<std::wstring> AskForPath(HWND owner) {
-    const FileDialogs& dialogs = FileDialogLibrary();
-    if (!dialogs.SaveFileName || !dialogs.ExtendedError) {
-        ::MessageBeep(MB_ICONWARNING); // no dialog to ask with: nothing was saved
-        return std::nullopt;
-    }
+// How the dialog ended, and the path chosen.
+struct Asked {
+    enum class Ending { Chosen, Cancelled, NameNotValid, Failed } End;
+    std::wstring Path; // the path chosen
+};
+
+// The dialog once, opened with fileText in its name box: a full path, or a name in
+// initialFolder when that is given.
+Asked AskOnce(HWND owner, const FileDialogs& dialogs, const std::wstring& fileText,
+              const std::wstring& initialFolder) {
     // Pairs of a file type's name and its pattern, and an empty name after the last.
     std::wstring filter = fw::Wide(GetWideText(NamedText::PngPicture));
     filter.append(L"\0*.png\0", 7);
 
-    // The suggestion with its folder: a folder given only as the initial one would give way
-    // to the one last chosen in any dialog of the program.
-    std::wstring suggested = PicturesFolder();
-    if (!suggested.empty() && suggested.back() != L'\\') {
-        suggested += L'\\'; // a drive's root has its backslash already
-    }
-    suggested += NameForNow();
     std::vector<wchar_t> file(32768, L'\0'); // room for the longest path Windows takes
-    suggested.copy(file.data(), file.size() - 1);
+    fileText.copy(file.data(), file.size() - 1);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -103,18 +99,85 @@ std::optional<std::wstring> AskForPath(HWND owner) {
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     dialog.lpstrDefExt = L"png";
     // The program's current folder stays as it was. The picture is written through a
     // temporary file beside the chosen one, so the dialog need not try to create the file.
     dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
                    OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_NOTESTFILECREATE;
-    if (!dialogs.SaveFileName(&dialog)) {
-        if (dialogs.ExtendedError() != 0) {
-            ::MessageBeep(MB_ICONWARNING); // the dialog could not open: nothing was saved
+    if (dialogs.SaveFileName(&dialog)) {
+        return {Asked::Ending::Chosen, std::wstring(file.data())};
+    }
+    const DWORD error = dialogs.ExtendedError();
+    if (error == 0) {
+        return {Asked::Ending::Cancelled, {}};
+    }
+    return {AskAgainAfterDialogError(error) ? Asked::Ending::NameNotValid : Asked::Ending::Failed,
+            {}};
+}
+
+// The name suggested for the picture, made from the time of Ctrl + S, and the user's
+// Pictures folder, where it is suggested.
+struct Suggestion {
+    std::wstring Folder = PicturesFolder();
+    std::wstring Name = NameForNow();
+
+    // The suggestion with its folder: a folder given only as the initial one would give way
+    // to the one last chosen in any dialog of the program.
+    std::wstring Path() const {
+        std::wstring path = Folder;
+        if (!path.empty() && path.back() != L'\\') {
+            path += L'\\'; // a drive's root has its backslash already
         }
+        return path + Name;
+    }
+};
+
+// The path the user chose, or nothing when the dialog was cancelled or could not open. The
+// dialog opens with fileText, a full path. A name it did not take brings it back with the
+// suggested name alone, in the Pictures folder, which it always takes: only the user can
+// make it come back once more.
+std::optional<std::wstring> AskForPath(HWND owner, const std::wstring& fileText,
+                                       const Suggestion& suggestion) {
+    const FileDialogs& dialogs = FileDialogLibrary();
+    if (!dialogs.SaveFileName || !dialogs.ExtendedError) {
+        ::MessageBeep(MB_ICONWARNING); // no dialog to ask with: nothing was saved
         return std::nullopt;
     }
-    return std::wstring(file.data());
+    Asked asked = AskOnce(owner, dialogs, fileText, {});
+    while (asked.End == Asked::Ending::NameNotValid && !NestedRunsEnded()) {
+        asked = AskOnce(owner, dialogs, suggestion.Name, suggestion.Folder);
+    }
+    if (asked.End == Asked::Ending::Failed) {
+        ::MessageBeep(MB_ICONWARNING); // the dialog could not open: nothing was saved
+    }
+    if (asked.End != Asked::Ending::Chosen) {
+        return std::nullopt;
+    }
+    return asked.Path;
+}
+
+// Encodes the picture and writes it whole to path: the error that stopped it, or 0.
+uint32_t WritePicture(const ScreenPicture& picture, const std::wstring& path,
+                      const fw::ComApartment& com) {
+    if (!com) {
+        return static_cast<uint32_t>(com.Error());
+    }
+    std::string png;
+    const HRESULT encoded = EncodePng(picture, png);
+    if (FAILED(encoded)) {
+        return static_cast<uint32_t>(encoded);
+    }
+    return fw::WriteWholeFile(path, png).Error;
+}
+
+// "Cannot save the picture to <path>." and the system's reason, in the interface's language.
+std::wstring CannotSaveMessage(const std::wstring& path, uint32_t error) {
+    const std::wstring text = fw::SystemText(SystemErrorOf(error), InterfaceLanguageId());
+    const std::u16string reason =
+        FailureReason(fw::Utf16(text), error, GetWideText(NamedText::ErrorCode));
+    return fw::Wide(
+        FillPattern(GetWideText(NamedText::CannotSavePicture), fw::Utf16(path), reason).c_str());
 }
 
 } // namespace
@@ -122,16 +185,23 @@ std::optional<std::wstring> AskForPath(HWND owner) {
 void SavePictureAs(HWND owner, const ScreenPicture& picture) {
     // The file dialog and the encoder are both COM objects inside.
     const fw::ComApartment com;
-    const std::optional<std::wstring> path = AskForPath(owner);
-    // Windows ending the program ends the dialog too, which may then report the suggested
-    // name as chosen.
-    if (!path || NestedRunsEnded()) {
-        return;
-    }
-    const std::optional<std::string> png = com ? EncodePng(picture) : std::nullopt;
-    if (!png || !fw::WriteWholeFile(*path, *png)) {
-        const std::u16string message =
-            FillPattern(GetWideText(NamedText::CannotSavePicture), fw::Utf16(*path));
-        fw::ShowMessage(fw::Wide(message.c_str()));
+    const Suggestion suggestion;
+    std::wstring fileText = suggestion.Path();
+    for (;;) {
+        const std::optional<std::wstring> path = AskForPath(owner, fileText, suggestion);
+        // Windows ending the program ends the dialog too, which may then report the suggested
+        // name as chosen.
+        if (!path || NestedRunsEnded()) {
+            return;
+        }
+        const uint32_t error = WritePicture(picture, *path, com);
+        if (error == 0) {
+            return;
+        }
+        fw::ShowMessage(CannotSaveMessage(*path, error).c_str());
+        if (!AskAgainAfterWriteError(error) || NestedRunsEnded()) {
+            return;
+        }
+        fileText = *path; // for the user to mend
     }
 }

@@ -15,78 +15,109 @@ constexpr IID ImagingFactoryInterface = {
     0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
 constexpr GUID PngContainer = {
     0x1b7cfaf4, 0x713f, 0x473c, {0xbb, 0xcd, 0x61, 0x37, 0x42, 0x5f, 0xae, 0xaf}};
+constexpr GUID MicrosoftVendor = {
+    0xf0e749ca, 0xedef, 0x4589, {0xa7, 0x3a, 0xee, 0x0e, 0x62, 0x6a, 0x2a, 0x2b}};
 constexpr WICPixelFormatGUID Bgr24 = {
     0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0c}};
 
 // The imaging component's PNG encoder writes into a stream in memory; the caller decides
-// where the bytes go, so that a file is only ever written whole.
-bool Encode(const ScreenPicture& picture, IStream* stream) {
+// where the bytes go, so that a file is only ever written whole. The result of the first
+// step that failed, or S_OK.
+HRESULT Encode(const ScreenPicture& picture, IStream* stream) {
     fw::ComPtr<IWICImagingFactory> factory;
     // Reached through COM by its class, never loaded by its file name.
-    if (FAILED(::CoCreateInstance(ImagingFactoryClass, nullptr, CLSCTX_INPROC_SERVER,
-                                  ImagingFactoryInterface, factory.PutVoid()))) {
-        return false;
-    }
+    HRESULT result = ::CoCreateInstance(ImagingFactoryClass, nullptr, CLSCTX_INPROC_SERVER,
+                                        ImagingFactoryInterface, factory.PutVoid());
+    // Windows' own encoder, not whichever a program installed first: the same file on every
+    // machine, and no other vendor's code in the process. The vendor is only a preference,
+    // so the encoder is asked whose it is as well, and another vendor's is not used.
     fw::ComPtr<IWICBitmapEncoder> encoder;
-    if (FAILED(factory->CreateEncoder(PngContainer, nullptr, encoder.Put())) ||
-        FAILED(encoder->Initialize(stream, WICBitmapEncoderNoCache))) {
-        return false;
+    fw::ComPtr<IWICBitmapEncoderInfo> info;
+    GUID vendor{};
+    if (SUCCEEDED(result)) {
+        result = factory->CreateEncoder(PngContainer, &MicrosoftVendor, encoder.Put());
+    }
+    if (SUCCEEDED(result)) {
+        result = encoder->GetEncoderInfo(info.Put());
+    }
+    if (SUCCEEDED(result)) {
+        result = info->GetVendorGUID(&vendor);
+    }
+    if (SUCCEEDED(result) && vendor != MicrosoftVendor) {
+        result = WINCODEC_ERR_COMPONENTNOTFOUND;
+    }
+    if (SUCCEEDED(result)) {
+        result = encoder->Initialize(stream, WICBitmapEncoderNoCache);
     }
     fw::ComPtr<IWICBitmapFrameEncode> frame;
     fw::ComPtr<IPropertyBag2> options;
-    if (FAILED(encoder->CreateNewFrame(frame.Put(), options.Put())) ||
-        FAILED(frame->Initialize(options.Get())) ||
-        FAILED(frame->SetSize(static_cast<UINT>(picture.Width()),
-                              static_cast<UINT>(picture.Height())))) {
-        return false;
+    if (SUCCEEDED(result)) {
+        result = encoder->CreateNewFrame(frame.Put(), options.Put());
+    }
+    if (SUCCEEDED(result)) {
+        result = frame->Initialize(options.Get());
+    }
+    if (SUCCEEDED(result)) {
+        result =
+            frame->SetSize(static_cast<UINT>(picture.Width()), static_cast<UINT>(picture.Height()));
     }
     // The encoder may answer with another format it would rather have; the picture's own
     // pixels are written unconverted or not at all.
     WICPixelFormatGUID format = Bgr24;
-    if (FAILED(frame->SetPixelFormat(&format)) || format != Bgr24) {
-        return false;
+    if (SUCCEEDED(result)) {
+        result = frame->SetPixelFormat(&format);
+    }
+    if (SUCCEEDED(result) && format != Bgr24) {
+        result = WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
     }
     // The picture's rows lie bottom-up: one row at a time, from the top.
     const auto stride = static_cast<UINT>(picture.Stride());
-    for (int y = 0; y < picture.Height(); ++y) {
-        if (FAILED(frame->WritePixels(1, stride, stride, const_cast<BYTE*>(picture.Row(y))))) {
-            return false;
-        }
+    for (int y = 0; SUCCEEDED(result) && y < picture.Height(); ++y) {
+        result = frame->WritePixels(1, stride, stride, const_cast<BYTE*>(picture.Row(y)));
     }
-    return SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    if (SUCCEEDED(result)) {
+        result = frame->Commit();
+    }
+    if (SUCCEEDED(result)) {
+        result = encoder->Commit();
+    }
+    return result;
 }
 
-// Everything the stream holds.
-std::optional<std::string> ReadAll(IStream* stream) {
+// Everything the stream holds, into bytes.
+HRESULT ReadAll(IStream* stream, std::string& bytes) {
     STATSTG stat{};
-    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > 0x7FFFFFFF) {
-        return std::nullopt;
+    HRESULT result = stream->Stat(&stat, STATFLAG_NONAME);
+    if (SUCCEEDED(result) && stat.cbSize.QuadPart > 0x7FFFFFFF) {
+        result = E_OUTOFMEMORY;
     }
     const auto size = static_cast<ULONG>(stat.cbSize.QuadPart);
-    LARGE_INTEGER start{};
-    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) {
-        return std::nullopt;
+    if (SUCCEEDED(result)) {
+        result = stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
     }
-    std::string bytes;
+    if (FAILED(result)) {
+        return result;
+    }
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc&) {
-        return std::nullopt; // called from a window procedure: nothing may unwind out
+        return E_OUTOFMEMORY; // called from a window procedure: nothing may unwind out
     }
     ULONG read = 0;
-    if (FAILED(stream->Read(bytes.data(), size, &read)) || read != size) {
-        return std::nullopt;
-    }
-    return bytes;
+    result = stream->Read(bytes.data(), size, &read);
+    return SUCCEEDED(result) && read != size ? E_FAIL : result;
 }
 
 } // namespace
 
-std::optional<std::string> EncodePng(const ScreenPicture& picture) {
+HRESULT EncodePng(const ScreenPicture& picture, std::string& png) {
     fw::ComPtr<IStream> stream;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Put())) ||
-        !Encode(picture, stream.Get())) {
-        return std::nullopt;
+    HRESULT result = ::CreateStreamOnHGlobal(nullptr, TRUE, stream.Put());
+    if (SUCCEEDED(result)) {
+        result = Encode(picture, stream.Get());
     }
-    return ReadAll(stream.Get());
+    if (SUCCEEDED(result)) {
+        result = ReadAll(stream.Get(), png);
+    }
+    return result;
 }

@@ -3,9 +3,11 @@
 
 #include "desktop/screen_copy.h"
 
-#include <optional>
+#include <windows.h>
+
 #include <string>
 
-// The bytes of a PNG file that holds the picture exactly, or nothing when it cannot be
-// encoded. COM must be ready on the calling thread (see fw::ComApartment).
-std::optional<std::string> EncodePng(const ScreenPicture& picture);
+// The bytes of a PNG file that holds the picture exactly, into png; the result of the step
+// that failed when it cannot be encoded. COM must be ready on the calling thread (see
+// fw::ComApartment).
+HRESULT EncodePng(const ScreenPicture& picture, std::string& png);

@@ -1,5 +1,6 @@
 #include "desktop/single_instance.h"
 
+#include "desktop/instance_claim.h"
 #include "framework/message_filter.h"
 
 namespace {
@@ -25,16 +26,16 @@ SingleInstance::SingleInstance() {
     for (;;) {
         ::SetLastError(ERROR_SUCCESS);
         fw::KernelObject mutex(::CreateMutexW(nullptr, FALSE, MutexName));
-        if (!mutex) {
-            // No mutex to be had (no rights to the name, say): better a second program
-            // than none.
-            First = true;
-            return;
-        }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+        switch (ClaimOfMark(static_cast<bool>(mutex), ::GetLastError())) {
+        case InstanceClaim::Ours:
             Mutex = std::move(mutex);
             First = true;
             return;
+        case InstanceClaim::Unavailable:
+            First = true;
+            return;
+        case InstanceClaim::Taken:
+            break;
         }
         // Let go of the name before waiting: starts waiting side by side would otherwise
         // keep it alive for each other once the program holding it has gone.

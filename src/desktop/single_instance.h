@@ -11,7 +11,8 @@ class SingleInstance {
 public:
     // Takes the session's mutex, or finds the program that holds it. While that program is
     // still starting (its loupe not made yet) or ending (its loupe gone, the mutex not yet),
-    // it waits a moment for either.
+    // it waits a moment for either. A mutex this start may not open (a copy run as
+    // administrator holds it) is held all the same.
     SingleInstance();
 
     // True when this is the session's only program and goes on to run.

@@ -40,24 +40,44 @@ constexpr struct {
 
 constexpr int ShapeRecords[] = {16, 17, 31}; // rectangle, circle, heart
 
-// The character of the key in the current layout, lower-cased; for a code no key of the
-// layout types by itself (a function key from a hand-edited file), its low byte as the
-// system's ANSI code page reads it.
-std::wstring KeyBoxText(int16_t key) {
-    const auto code = static_cast<UINT>(key & 0xFF);
-    const UINT character = code ? ::MapVirtualKeyW(code, MAPVK_VK_TO_CHAR) : 0;
-    wchar_t text[2] = {};
-    if (character != 0 && character < 0x10000) {
-        text[0] = static_cast<wchar_t>(character);
-    } else if (const std::string byte = KeyText(key); !byte.empty()) {
-        ::MultiByteToWideChar(CP_ACP, 0, byte.data(), 1, text, 1);
+// The key's name on the keyboard, from its scan code; empty when it has none.
+std::u16string KeyName(UINT code) {
+    const UINT scan = ::MapVirtualKeyW(code, MAPVK_VK_TO_VSC_EX);
+    if (scan == 0) {
+        return {};
     }
-    ::CharLowerBuffW(text, 1);
-    return text;
+    // GetKeyNameTextW takes the scan code as a key message's lParam carries it.
+    LONG keyData = static_cast<LONG>((scan & 0xFF) << 16);
+    if ((scan & 0xFF00) == 0xE000) {
+        keyData |= 1 << 24; // an extended key: the arrows rather than the number pad's
+    }
+    wchar_t name[64] = {};
+    const int length = ::GetKeyNameTextW(keyData, name, static_cast<int>(std::size(name)));
+    return fw::Utf16(std::wstring(name, length > 0 ? static_cast<size_t>(length) : 0));
+}
+
+// What the key types in the current layout, lower-cased, or else its name.
+std::wstring KeyBoxShows(int16_t key) {
+    const auto code = static_cast<UINT>(key & 0xFF);
+    UINT typed = code ? ::MapVirtualKeyW(code, MAPVK_VK_TO_CHAR) : 0;
+    wchar_t character = static_cast<wchar_t>(typed & 0xFFFF);
+    ::CharLowerBuffW(&character, 1);
+    typed = (typed & 0xFFFF0000u) | character;
+    const std::u16string text = KeyBoxText(key, typed, KeyName(code));
+    return std::wstring(fw::Wide(text.c_str()), text.size());
 }
 
 int16_t ScanKey(char16_t character) {
     return static_cast<int16_t>(::VkKeyScanW(static_cast<wchar_t>(character)));
+}
+
+// A key box holds one character; only the key's name it opened with ("F2") may be longer.
+void ExchangeKeyText(fw::DataExchange& dx, int id, std::wstring& text, const std::wstring& shown) {
+    if (dx.IsSaving() && dx.Succeeded() && fw::ControlText(dx.DialogWindow(), id) == shown) {
+        text = shown;
+        return;
+    }
+    fw::ExchangeText(dx, id, text, 1);
 }
 
 // Checks a key box on OK and gives the code it stores.
@@ -86,10 +106,10 @@ DlgOptions::DlgOptions() : Dialog(IDD_OPTIONS), AntiAliasChoice(Settings.AntiAli
 
 void DlgOptions::DoDataExchange(fw::DataExchange& dx) {
     fw::ExchangeNumber(dx, IDC_ZOOM_VALUE, ZoomValue, 1, 10);
-    fw::ExchangeText(dx, IDC_HIDE_KEY, HideKeyText, 1);
+    ExchangeKeyText(dx, IDC_HIDE_KEY, HideKeyText, HideKeyShown);
     ExchangeKey(dx, IDC_HIDE_KEY, HideKeyText, HideKeyShown, Settings.HideKey,
                 L"Please enter a keyboard character for the Hide key.", HideKeyCode);
-    fw::ExchangeText(dx, IDC_SHOW_KEY, ShowKeyText, 1);
+    ExchangeKeyText(dx, IDC_SHOW_KEY, ShowKeyText, ShowKeyShown);
     ExchangeKey(dx, IDC_SHOW_KEY, ShowKeyText, ShowKeyShown, Settings.ShowKey,
                 L"Please enter a keyboard character for the Show key.", ShowKeyCode);
     fw::ExchangeInteger(dx, IDC_OPACITY, OpacityPercent, 0, 100);
@@ -110,8 +130,8 @@ BOOL DlgOptions::OnInitDialog() {
     SetupSlider(Item(IDC_WIDTH), 50, 500, Settings.Width, 50);
     SetupSlider(Item(IDC_ZOOM), 10, 80, ZoomSliderPosition(Settings.Loupe_Zoom), 10);
 
-    HideKeyShown = HideKeyText = KeyBoxText(Settings.HideKey);
-    ShowKeyShown = ShowKeyText = KeyBoxText(Settings.ShowKey);
+    HideKeyShown = HideKeyText = KeyBoxShows(Settings.HideKey);
+    ShowKeyShown = ShowKeyText = KeyBoxShows(Settings.ShowKey);
     OpacityPercent = ::OpacityPercent(Settings.Opacity);
     ZoomValue = ZoomFromPosition(SliderPosition(IDC_ZOOM));
     UpdateData(false); // once: later redraws of the zoom slider refresh the zoom box alone

@@ -21,13 +21,23 @@ int16_t OpacityFromPercent(int16_t percent) {
     return static_cast<int16_t>(Trunc(percent * 2.55));
 }
 
-std::string KeyText(int16_t key) {
-    const auto byte = static_cast<unsigned char>(key & 0xFF);
-    if (byte == 0) {
+std::u16string KeyBoxText(int16_t key, uint32_t typed, std::u16string_view name) {
+    const auto code = static_cast<uint32_t>(key & 0xFF);
+    if (code == 0) {
         return {};
     }
-    const char c = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-    return std::string(1, c);
+    constexpr uint32_t DeadKey = 0x80000000u; // the key types its character with the next
+    const uint32_t character = typed & ~DeadKey;
+    // A control character (Enter's carriage return, Esc's escape) would show as nothing.
+    const bool shows = character >= 0x20 && character != 0x7F && character < 0x10000;
+    if (shows) {
+        return std::u16string(1, static_cast<char16_t>(character));
+    }
+    if (!name.empty()) {
+        return std::u16string(name);
+    }
+    const std::string number = std::to_string(code);
+    return std::u16string(number.begin(), number.end());
 }
 
 std::optional<int16_t> KeyCodeFromBox(std::u16string_view text, std::u16string_view shown,

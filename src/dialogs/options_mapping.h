@@ -17,8 +17,13 @@ int16_t OpacityPercent(int16_t opacity);
 // And stores it back: 100 percent gives 254, 50 gives 127.
 int16_t OpacityFromPercent(int16_t percent);
 
-// The character a key code stands for, lower-cased: its low byte; empty for code 0.
-std::string KeyText(int16_t key);
+// What a key box shows for a stored code (only its low byte counts; 0 is no key, an empty
+// box), from what the current layout says of that key: typed, the character it types
+// (MapVirtualKeyW's answer: a dead key's with the top bit set, 0 for none), and name, its
+// name on the keyboard (GetKeyNameTextW's, empty for none). The character where the key
+// types one, else the key's name ("F2"), else the code's number: never a character the key
+// does not type.
+std::u16string KeyBoxText(int16_t key, uint32_t typed, std::u16string_view name);
 // What the keyboard layout says of a character, as VkKeyScanW answers: the virtual-key code
 // of the key that types it in the low byte, the shift state in the high byte; -1 when no
 // key of the layout types it.

@@ -1,6 +1,7 @@
 #include "framework/application.h"
 
 #include "framework/dialog.h"
+#include "framework/dll_search.h"
 
 #include <commctrl.h>
 
@@ -30,21 +31,6 @@ std::wstring TitleOf(const std::wstring& path) {
     std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find_last_of(L'.');
     return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
-
-// Every DLL loaded from here on, by the program, the shell or the common controls, comes from
-// the system folder, never from the program's folder or the current one, where a download may
-// have left one. What the program imports is already taken from there: only DLLs that Windows
-// always loads from the system folder (the KnownDLLs). Looked up at run time: Windows 7 has the
-// function only with an update, and a static import would keep the program from starting
-// without it; there, at least the current folder leaves the search.
-void LoadDllsFromSystemFolderOnly() {
-    using SetDirectories = BOOL(WINAPI*)(DWORD);
-    const auto setDirectories = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
-    if (!setDirectories || !setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-        ::SetDllDirectoryW(L"");
-    }
 }
 
 // The common controls (the options dialog's slider, and visual styles) are version 6 from the

@@ -25,6 +25,8 @@ public:
 
     // Whether COM objects can be made on this thread now.
     explicit operator bool() const { return SUCCEEDED(Result) || Result == RPC_E_CHANGED_MODE; }
+    // Why they cannot, or S_OK.
+    HRESULT Error() const { return *this ? S_OK : Result; }
 
 private:
     HRESULT Result;

@@ -60,6 +60,9 @@ struct UnhookHook {
 struct CloseKernelHandle {
     void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
+struct FreeLibraryHandle {
+    void operator()(HMODULE h) const { ::FreeLibrary(h); }
+};
 struct CloseRegistryKey {
     void operator()(HKEY h) const { ::RegCloseKey(h); }
 };
@@ -74,6 +77,7 @@ using Menu = Owned<HMENU, DestroyMenuHandle>;
 using Hook = Owned<HHOOK, UnhookHook>;
 using KernelObject = Owned<HANDLE, CloseKernelHandle>; // a mutex, event or the like
 using RegistryKey = Owned<HKEY, CloseRegistryKey>;
+using Library = Owned<HMODULE, FreeLibraryHandle>;
 
 // A device context of a window, given back to that same window.
 class WindowDc {

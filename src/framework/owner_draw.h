@@ -13,8 +13,9 @@ public:
     virtual void DrawItem(const DRAWITEMSTRUCT& item) = 0;
 };
 
-// Tracks menu as a popup at point, owned by window, which receives the chosen command as
-// WM_COMMAND. Returns when the menu closes; false when it could not be shown.
+// Tracks menu as a popup at point, owned by window. Returns when the menu closes, with
+// TrackPopupMenuEx's answer: for TPM_RETURNCMD the chosen id (0 for none); otherwise window
+// receives the chosen command as WM_COMMAND, and false means the menu could not be shown.
 UINT TrackOwnerDrawMenu(OwnerDrawMenu& menu, HMENU handle, UINT flags, POINT point, HWND window);
 
 // Used by the dialog procedure: true when a tracked menu answered the request.

@@ -123,6 +123,14 @@ KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool sh
     }
 }
 
+bool WaitForComposedFrame(bool flushAvailable, bool compositionAnswered, bool compositionEnabled) {
+    return flushAvailable && compositionAnswered && compositionEnabled;
+}
+
+KeyModifiers ModifiersForKeyDown(int64_t flags, KeyModifiers held) {
+    return flags == 0 ? KeyModifiers{} : held;
+}
+
 bool LoupeWantsDialogKey(int32_t key) {
     return key == KeyReturn || ArrowDirection(key).has_value();
 }

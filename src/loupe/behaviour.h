@@ -49,6 +49,13 @@ struct KeyDecision {
 KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool showPending,
                           KeyModifiers modifiers = {}, bool repeat = false);
 
+// The modifiers a key-down message (flags: its lParam) is decided with. The hot-key hook
+// posts its requests with flags 0, which no key-down from the keyboard carries (its repeat
+// count is at least 1); those are decided without the modifiers held on this thread, since
+// the key was typed elsewhere: AltGr + C in another program holds Ctrl down, and must not
+// read as Ctrl + C in the loupe.
+KeyModifiers ModifiersForKeyDown(int64_t flags, KeyModifiers held);
+
 // Keys that the dialog manager would take for itself (Enter as OK, the arrows to move
 // between controls) but that the loupe handles. Esc is not among them: it ends the program.
 bool LoupeWantsDialogKey(int32_t key);
@@ -71,6 +78,11 @@ float ZoomAfterNotches(float zoom, int notches);
 
 // "x2.0" for a zoom of 2.
 std::u16string ZoomLabel(float zoom);
+
+// Whether the paint waits for the compositor's next frame between hiding the loupe and
+// capturing the screen: only where the desktop is composed (the answer to that question came,
+// and said so) and a wait for a frame can be had (flushAvailable).
+bool WaitForComposedFrame(bool flushAvailable, bool compositionAnswered, bool compositionEnabled);
 
 // Whether pixel surfaces of this size are worth making. Sizes from a hand-edited settings
 // file can be empty, negative or absurdly large; the loupe then paints without them.

@@ -10,7 +10,8 @@ bool operator==(const ViewState& a, const ViewState& b) {
            a.KeyEnlarged == b.KeyEnlarged && a.Repainting == b.Repainting &&
            a.CaptureLostInRepaint == b.CaptureLostInRepaint &&
            a.WheelRemainder == b.WheelRemainder && a.ZoomChanged == b.ZoomChanged &&
-           a.StartHidden == b.StartHidden && a.SessionEnded == b.SessionEnded;
+           a.StartHidden == b.StartHidden && a.SessionEnded == b.SessionEnded &&
+           a.Ending == b.Ending;
 }
 
 ViewEvent ViewEvent::Of(ViewEventKind kind) {
@@ -158,7 +159,10 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         }
         break;
     case K::Copy:
+        // A paint still due first: after a move the window may still stand at its old place,
+        // and the copy would hold part of it.
         if (event.Visible) {
+            out.Add(A::PaintDue);
             out.Add(A::Copy);
         }
         break;
@@ -166,6 +170,7 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         // A disabled loupe owns a modal window already, perhaps this very dialog, and a hot
         // key's posted key-down may still reach it.
         if (event.Visible && event.Enabled) {
+            out.Add(A::PaintDue);
             out.Add(A::TakePicture);
         }
         break;
@@ -190,10 +195,33 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         OnSessionEnding(out);
         break;
     case K::Close:
+        // Nothing is saved at the end: not by the loss of the mouse that the window's end
+        // brings to a press either.
+        Now.Ending = true;
+        Now.ZoomChanged = false;
         out.Add(A::End);
         break;
     }
     return out;
+}
+
+bool ViewMachine::MayCarry(ViewActionKind kind) const {
+    if (!Now.Ending) {
+        return true;
+    }
+    switch (kind) {
+    case ViewActionKind::LetGoOfMouse:
+    case ViewActionKind::UpdateCursor:
+    case ViewActionKind::Repaint:
+    case ViewActionKind::PaintDue:
+    case ViewActionKind::MoveTo:
+    case ViewActionKind::Park:
+    case ViewActionKind::LeaveSession:
+    case ViewActionKind::End:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The enlarged view ends, by the button's release or by the keys. A zoom changed in it is
@@ -202,10 +230,10 @@ void ViewMachine::EndView(ViewActions& out) {
     Now.Enlarging = false;
     Now.KeyEnlarged = false;
     Now.WheelRemainder = 0;
-    if (Now.ZoomChanged) {
-        Now.ZoomChanged = false;
+    if (Now.ZoomChanged && !Now.Ending) {
         out.Add(ViewActionKind::SaveSettings);
     }
+    Now.ZoomChanged = false;
     out.Add(ViewActionKind::UpdateCursor);
     out.Add(ViewActionKind::Repaint);
 }
@@ -218,7 +246,7 @@ void ViewMachine::LetGoOfMouse(ViewActions& out) {
 
 void ViewMachine::ZoomBy(int notches, float zoomNow, ViewActions& out) {
     const float zoom = ZoomAfterNotches(zoomNow, notches);
-    if (zoom == zoomNow) {
+    if (zoom == zoomNow || Now.Ending) {
         return;
     }
     Now.ZoomChanged = true;
@@ -294,6 +322,7 @@ void ViewMachine::OnHide(ViewActions& out) {
 // the program ends as Exit ends it, saving nothing, not even a zoom the wheel set just now.
 void ViewMachine::OnSessionEnding(ViewActions& out) {
     Now.SessionEnded = true;
+    Now.Ending = true;
     Now.ZoomChanged = false;
     out.Add(ViewActionKind::LeaveSession);
     out.Add(ViewActionKind::End);

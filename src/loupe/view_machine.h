@@ -18,10 +18,11 @@ struct ViewState {
     bool KeyEnlarged = false; // Space or Enter turned the enlarged view on
     bool Repainting = false;  // the paint has hidden the window to capture beneath it
     bool CaptureLostInRepaint = false;
-    int WheelRemainder = 0;   // a finer wheel's deltas short of a whole notch
-    bool ZoomChanged = false; // the wheel or a key changed the zoom in this enlarged view
-    bool StartHidden = false; // started with the hide switch: the first paint hides the loupe
-    bool SessionEnded = false;
+    int WheelRemainder = 0;    // a finer wheel's deltas short of a whole notch
+    bool ZoomChanged = false;  // the wheel or a key changed the zoom in this enlarged view
+    bool StartHidden = false;  // started with the hide switch: the first paint hides the loupe
+    bool SessionEnded = false; // Windows ends the program
+    bool Ending = false;       // the loupe's run is ending: by Esc, Exit or the session's end
 };
 bool operator==(const ViewState& a, const ViewState& b);
 
@@ -124,7 +125,12 @@ public:
 
     const ViewState& State() const { return Now; }
     bool Enlarging() const { return Now.Enlarging; }
-    bool SessionEnded() const { return Now.SessionEnded; }
+    bool Ending() const { return Now.Ending; }
+
+    // Whether an action may still be carried out. Once the run is ending, actions still due
+    // from earlier events (a nested message box may have been open when the end came) open,
+    // save and take nothing more: only the ones that put the window at rest.
+    bool MayCarry(ViewActionKind kind) const;
 
     ViewActions On(const ViewEvent& event);
 

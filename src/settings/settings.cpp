@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <string_view>
 
 SettingsRecord Settings;
 
@@ -14,6 +15,9 @@ struct Field {
     const char* Key;
     int16_t SettingsRecord::*Integer;
     float SettingsRecord::*Real;
+    // Read only when the word before the value is the key and its colon. The first ten are
+    // read by position whatever their words, as every older version reads them.
+    bool UnderItsKey = false;
 };
 
 constexpr Field Fields[] = {
@@ -27,7 +31,10 @@ constexpr Field Fields[] = {
     {"ShowKey", &SettingsRecord::ShowKey, nullptr},
     {"Opacity", &SettingsRecord::Opacity, nullptr},
     {"AntiAlias", &SettingsRecord::AntiAlias, nullptr},
-    {"Invert", &SettingsRecord::Invert, nullptr}, // after the ten the file began with
+    // After the ten the file began with. One value that does not parse shifts the reading
+    // of all later lines by a field, which would land AntiAlias's value here and turn the
+    // inversion on; keyed, a ten-line file never reaches it.
+    {"Invert", &SettingsRecord::Invert, nullptr, true},
 };
 
 bool IsSpace(int c) {
@@ -60,14 +67,22 @@ public:
         }
     }
     // Discards a run of non-blank characters of any length; false at the end of the text.
-    bool SkipWord() {
+    // same tells whether the run was exactly key followed by a colon.
+    bool SkipWord(std::string_view key, bool& same) {
         SkipSpace();
         if (Peek() == EOF) {
             return false;
         }
+        size_t length = 0;
+        same = true;
         while (Peek() != EOF && !IsSpace(Peek())) {
-            Take();
+            const int c = Take();
+            const bool fits = length < key.size() ? c == static_cast<unsigned char>(key[length])
+                                                  : length == key.size() && c == ':';
+            same = same && fits;
+            ++length;
         }
+        same = same && length == key.size() + 1;
         return true;
     }
 
@@ -151,8 +166,12 @@ std::string FormatSettings(const SettingsRecord& record) {
 void ParseSettings(SettingsRecord& record, CharSource& text) {
     Scanner scan(text);
     for (const Field& f : Fields) {
-        if (!scan.SkipWord()) {
+        bool keyed = false;
+        if (!scan.SkipWord(f.Key, keyed)) {
             return; // end of text: every remaining field keeps its value
+        }
+        if (f.UnderItsKey && !keyed) {
+            return; // another line's value, or another key: the field keeps its value
         }
         if (f.Integer) {
             int32_t value = 0;

@@ -55,10 +55,11 @@ private:
 // first ten, so a copy of the program that knows only those still reads the file.
 std::string FormatSettings(const SettingsRecord& record);
 
-// Reads up to eleven "word number" pairs into the fields by position; the words are never
-// compared with the keys. A number that does not parse leaves its field and the text as
-// they are, so the next field starts reading there. A file of ten lines, as written before
-// Invert, leaves Invert as it was.
+// Reads up to eleven "word number" pairs into the fields by position. The first ten words are
+// never compared with the keys: a number that does not parse leaves its field and the text
+// as they are, so the next field starts reading there and every later value lands one field
+// on. The eleventh pair is read into Invert only when its word is exactly "Invert:", so a
+// file of ten lines, as written before Invert, leaves Invert as it was whatever its values.
 void ParseSettings(SettingsRecord& record, CharSource& text);
 
 // The only checks the reader makes: the language and the zoom.

@@ -118,12 +118,14 @@ constexpr StringTable RussianTable{{
 
 constexpr NamedTextTable EnglishNamedTexts{{
     Record(0, "PNG picture (*.png)"),
-    Record(1, "Cannot save the picture to %1."),
+    Record(1, "Cannot save the picture to %1.\n\n%2"),
+    Record(2, "Error code %1."),
 }};
 
 constexpr NamedTextTable RussianNamedTexts{{
     Record(0, "Изображение PNG (*.png)"),
-    Record(1, "Не удаётся сохранить изображение в %1."),
+    Record(1, "Не удаётся сохранить изображение в %1.\n\n%2"),
+    Record(2, "Код ошибки %1."),
 }};
 
 const char LanguageNames[2][200] = {"English", "Russain"};

@@ -34,9 +34,10 @@ const char16_t* WideLanguageName(int32_t language);
 // in both languages, and Language_id picks one as it picks the table above.
 enum class NamedText : int32_t {
     PngPicture,        // the file type offered when the loupe's view is saved
-    CannotSavePicture, // the view could not be written; %1 stands for the file's path
+    CannotSavePicture, // the view could not be written: %1 the file's path, %2 the reason
+    ErrorCode,         // a reason the system has no text for: %1 its code
 };
-constexpr int NamedTextCount = 2;
+constexpr int NamedTextCount = 3;
 using NamedTextTable = std::array<StringRecord, NamedTextCount>;
 
 extern const NamedTextTable EnglishNamedTexts;

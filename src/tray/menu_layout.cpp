@@ -34,3 +34,7 @@ bool IsMenuAction(uint32_t message) {
            (message >= ButtonFirst && message <= ButtonLast) ||
            (message >= NcButtonFirst && message <= NcButtonLast);
 }
+
+bool ClosedByItself(const MenuClosing& closing) {
+    return closing.Chosen == 0 && closing.Watched && !closing.ActedOn && !closing.OtherInFront;
+}

@@ -1,4 +1,5 @@
-// Sizes and positions of the tray menu's owner-drawn items, free of Windows.
+// The tray menu's owner-drawn items, their sizes and positions, and whether a closed menu opens
+// again, free of Windows.
 #pragma once
 
 #include "base/geometry_types.h"
@@ -37,3 +38,15 @@ constexpr int32_t MenuIconSize = 24;
 // button or a key. Moves are not: the window system makes them up itself, for one when the
 // menu opens under the pointer.
 bool IsMenuAction(uint32_t message);
+
+// How a tracked tray menu closed.
+struct MenuClosing {
+    uint32_t Chosen = 0;       // the id of the item chosen in it; 0 when none was
+    bool Watched = false;      // the watch on the menu's loop was in place
+    bool ActedOn = false;      // a button or a key reached its loop (IsMenuAction)
+    bool OtherInFront = false; // another program's window came to the front
+};
+
+// True when the menu closed by itself, as the notification area's late focus change closes
+// it: nothing was chosen, nothing reached it and nothing took its place.
+bool ClosedByItself(const MenuClosing& closing);

@@ -11,8 +11,6 @@
 
 #include <cwchar>
 
-std::forward_list<std::unique_ptr<TrayMenuItem>> TrayMenuItems;
-
 namespace {
 
 constexpr COLORREF Grey = RGB(155, 155, 155);
@@ -23,9 +21,7 @@ const TrayMenuItem* RecordOf(ULONG_PTR data) {
 
 } // namespace
 
-TrayMenu::TrayMenu() : Menu(::CreatePopupMenu()) {
-    TrayMenuItems.clear();
-}
+TrayMenu::TrayMenu() : Menu(::CreatePopupMenu()) {}
 
 TrayMenu::~TrayMenu() = default;
 
@@ -50,12 +46,12 @@ void TrayMenu::Append(UINT id, std::unique_ptr<TrayMenuItem> record) {
     info.fType = MFT_OWNERDRAW;
     info.dwItemData = reinterpret_cast<ULONG_PTR>(record.get());
     ::SetMenuItemInfoW(Menu.Get(), id, FALSE, &info);
-    TrayMenuItems.push_front(std::move(record));
+    Records.push_back(std::move(record));
 }
 
 void TrayMenu::ReleaseItems() {
-    TrayMenuItems.clear();
     Menu.Reset();
+    Records.clear();
 }
 
 // Measured in the default font of the loupe window's DC, not in the menu font.
@@ -128,6 +124,7 @@ void TrayMenu::DrawItem(const DRAWITEMSTRUCT& item) {
 namespace {
 
 bool MenuActedOn = false; // a button or a key reached the loop of the menu being tracked
+bool MenuShown = false;   // a tray menu is being tracked, perhaps opened once more
 
 LRESULT CALLBACK WatchMenuLoop(int code, WPARAM wParam, LPARAM lParam) {
     if (code == MSGF_MENU && IsMenuAction(reinterpret_cast<const MSG*>(lParam)->message)) {
@@ -172,18 +169,29 @@ bool TrackLoupeMenu(HWND owner) {
     MenuActedOn = false;
     const fw::Hook watch(
         ::SetWindowsHookExW(WH_MSGFILTER, WatchMenuLoop, nullptr, ::GetCurrentThreadId()));
-    fw::TrackOwnerDrawMenu(menu, menu.Handle(),
-                           TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_VERPOSANIMATION,
-                           cursor, owner);
+    // The chosen id comes back rather than as a message, so that a choice the loop saw no
+    // button or key for (touch, pen, an accessibility tool) still counts as one.
+    const UINT chosen = fw::TrackOwnerDrawMenu(menu, menu.Handle(),
+                                               TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN |
+                                                   TPM_VERPOSANIMATION | TPM_RETURNCMD,
+                                               cursor, owner);
+    if (chosen != 0) {
+        ::PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    }
     // A menu of a notification-area icon needs its owner to get a message after it closes;
     // otherwise a click elsewhere may leave it open, or the next one may not open.
     ::PostMessageW(owner, WM_NULL, 0, 0);
     menu.ReleaseItems();
-    return watch && !MenuActedOn && !AnotherProgramInFront();
+    return ClosedByItself({chosen, static_cast<bool>(watch), MenuActedOn, AnotherProgramInFront()});
 }
 
 void ShowLoupeMenu(HWND owner) {
+    if (MenuShown) {
+        return; // the open menu's items must outlive its loop
+    }
+    MenuShown = true;
     if (TrackLoupeMenu(owner) && !NestedRunsEnded()) {
         TrackLoupeMenu(owner);
     }
+    MenuShown = false;
 }

@@ -123,7 +123,10 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 
 void DlgLoupe::Handle(const ViewEvent& event) {
     for (const ViewAction& action : View.On(event)) {
-        Carry(action);
+        // The run may have ended while an earlier action was carried out (a message box).
+        if (View.MayCarry(action.Kind)) {
+            Carry(action);
+        }
     }
 }
 
@@ -167,7 +170,7 @@ void DlgLoupe::Carry(const ViewAction& action) {
         TakePicture();
         break;
     case ViewActionKind::PaintDue:
-        ::UpdateWindow(window);
+        Surface.PaintNow(window);
         break;
     case ViewActionKind::AskWhereToSave:
         AskWhereToSave();
@@ -253,7 +256,8 @@ HCURSOR DlgLoupe::CursorOfView() const {
 }
 
 void DlgLoupe::OnKeyDown(UINT key, LPARAM flags) {
-    const KeyModifiers modifiers{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
+    const KeyModifiers held{::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0};
+    const KeyModifiers modifiers = ModifiersForKeyDown(flags, held);
     const bool repeat = (flags & (LPARAM{1} << 30)) != 0; // the key was already down
     const KeyDecision d = DecideKeyDown(static_cast<int32_t>(key), Settings.ShowKey,
                                         Settings.HideKey, HotKeys.ShowPending(), modifiers, repeat);

@@ -11,6 +11,9 @@
 #include "tray/tray_menu.h"
 
 bool DlgLoupe::OnCommand(WORD id, WORD code, HWND control) {
+    if (View.Ending()) {
+        return true; // nothing new opens once the run is ending
+    }
     switch (id) {
     case ID_MENU_EXIT:
         OnMenuExit();
@@ -57,7 +60,7 @@ void DlgLoupe::AskWhereToSave() {
 }
 
 void DlgLoupe::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
-    if (mouseMessage == WM_RBUTTONDOWN && id == TRAY_ICON_ID) {
+    if (mouseMessage == WM_RBUTTONDOWN && id == TRAY_ICON_ID && !View.Ending()) {
         ShowLoupeMenu(Hwnd());
     }
 }

@@ -51,6 +51,8 @@ void LoupeSurface::Create(HWND window, Point cursor, const SettingsRecord& setti
     Prepare(settings);
     Park(window);
     ShapeWindow(window, Where, settings.Loupe_Form);
+    // A hide that faded out over several frames would be in the captures.
+    Composition.TurnOffTransitions(window);
 }
 
 void LoupeSurface::ShowAt(HWND window, Point cursor, const SettingsRecord& settings) {
@@ -94,6 +96,15 @@ std::optional<Point> LoupeSurface::MoveCentreBy(Point step) {
     return to;
 }
 
+void LoupeSurface::PaintNow(HWND window) const {
+    ::UpdateWindow(window);
+    ::GdiFlush();
+    // As after the hide: the window system carries the drawing out (Wine draws a window's
+    // pixels onto the screen when its thread next waits), and a composed desktop composes it.
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    Composition.WaitForNextFrame();
+}
+
 void LoupeSurface::CaptureBeneath(HWND window) {
     const LoupeGeometry& g = Where;
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
@@ -101,6 +112,7 @@ void LoupeSurface::CaptureBeneath(HWND window) {
     // Lets the window system carry the hide out before the capture; it returns at once and
     // dispatches nothing.
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    Composition.WaitForNextFrame();
     ::SetFocus(window);
     // Hidden at this moment, so the loupe never captures itself.
     CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));

@@ -4,6 +4,7 @@
 // composed on.
 #pragma once
 
+#include "desktop/composition.h"
 #include "framework/handles.h"
 #include "loupe/geometry.h"
 #include "pixels/smoothing.h"
@@ -43,6 +44,10 @@ public:
     // when the loupe cannot go that way.
     std::optional<Point> MoveCentreBy(Point step);
 
+    // Carries out a paint still due and waits until the screen shows it, so that a copy of
+    // the screen taken next holds the window as it now stands.
+    void PaintNow(HWND window) const;
+
     // Hides window, copies the screen beneath the loupe into the canvas and shows window
     // again at the loupe's place, on top.
     void CaptureBeneath(HWND window);
@@ -59,6 +64,7 @@ private:
     std::u16string ZoomLabelText;
     BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, 0};
 
+    DesktopComposition Composition;
     fw::WindowDc ReferenceDC; // the model for the capture surface
     fw::WindowDc ScreenDC;    // the source of the capture
     LoupeCanvas Canvas;       // the drawing objects and the composition of both views

@@ -13,6 +13,7 @@ import time
 from pathlib import Path
 
 import harness
+import ui
 from harness import loupe_rect, poll, windows_path
 from ui import check_plain_at
 
@@ -35,10 +36,7 @@ def test_keys_reach_another_program_at_once_while_the_loupe_is_busy(s):
     s.assert_steady(loupe)
 
     text_file = s.dir / "typed.txt"
-    text_file.write_bytes(b"")
-    editor = s.start_program(r"C:\windows\system32\notepad.exe", windows_path(text_file))
-    window = poll(lambda: s.desktop.find_windows("notepad.exe", name="typed.txt - Notepad"), 20,
-                  "Notepad's window with the file open")[0]
+    editor, window = ui.open_in_notepad(s, text_file)
     s.desktop.click(window.x + window.width // 2, window.y + window.height // 2)
 
     def typed_in_time(text, expected, when):

@@ -8,7 +8,7 @@ from pathlib import Path
 
 import harness
 import ui
-from harness import compare, windows_path
+from harness import compare, poll, windows_path
 
 # A small Windows program of the build that plays Windows ending the program (tests/e2e/tools).
 TOOL = Path(os.environ.get("OCULANE_END_SESSION",
@@ -82,6 +82,27 @@ def test_windows_ends_the_program_which_removes_its_icon_and_saves_nothing(s):
     s.cases([in_the_tray, with_the_tray_menu_open, with_the_options_dialog_open,
              with_the_save_dialog_open, enlarged_after_a_wheel_turn], case,
             name=lambda start: start.__name__)
+
+
+def test_the_end_during_a_message_box_opens_nothing_after_it(s):
+    # Ctrl + S during a wheeled press: the press ends and its zoom cannot be saved, so a
+    # message box opens before the Save As dialog would. Windows ends the program while the
+    # box is open: the box goes, and the Save As dialog never comes.
+    assert TOOL.is_file(), f"{TOOL} was not built"
+    with ui.pictures_folder(s, ui.case_folder(s)) as pictures:
+        proc = enlarged_after_a_wheel_turn(s)
+        before = s.settings_path.read_bytes()
+        with ui.unwritable(s.settings_path, "immutable"):
+            s.desktop.key("ctrl+s")
+            poll(lambda: any(w.name == "Oculane" for w in s.desktop.find_windows("oculane.exe")),
+                 10, "the message that the settings cannot be saved")
+            tool = s.start_program(windows_path(TOOL))
+            assert tool.wait_exit(20) == 0, f"end_session: {tool.output()}"
+            assert proc.wait_exit(10) == 0, "the program did not end"
+        s.wait_no_tray_icon()
+        s.desktop.release_everything()
+        assert s.settings_path.read_bytes() == before, "the settings file changed"
+        assert not any(pictures.iterdir()), "a picture was saved"
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ cannot be driven here; that decision is covered by the unit tests."""
 
 import harness
 import ui
-from harness import loupe_rect, poll, stays, windows_path
+from harness import loupe_rect, poll, stays
 
 RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Loupe_Zoom": 2.0}
 SIZE = (200, 200)
@@ -94,10 +94,7 @@ def test_keys_typed_into_another_program_still_reach_it(s):
     s.assert_steady(loupe)
 
     text_file = s.dir / "typed.txt"
-    text_file.write_bytes(b"")
-    editor = s.start_program(r"C:\windows\system32\notepad.exe", windows_path(text_file))
-    window = poll(lambda: s.desktop.find_windows("notepad.exe", name="typed.txt - Notepad"), 20,
-                  "Notepad's window with the file open")[0]
+    editor, window = ui.open_in_notepad(s, text_file)
     assert window.x + window.width < loupe.x or window.y + window.height < loupe.y, \
         f"Notepad {window} overlaps the loupe {loupe}"
     inside = (window.x + window.width // 2, window.y + window.height // 2)

@@ -75,12 +75,27 @@ def box_text_pixels(dialog, box, size, shot):
 
 
 def pick(s, dialog, combo, index, count):
-    """Opens a drop-down list with a click and clicks its entry `index` of `count`."""
+    """Opens a drop-down list with a click and clicks its entry `index` of `count`. Wine maps
+    the list before it has placed and painted it, and a click on a list not yet drawn
+    closes it unchosen, so the click waits for the entry's text at a place that holds."""
     before = {w.id for w in s.desktop.find_windows("oculane.exe")}
     click(s, dialog, combo)
     dropped = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
                                  if w.id not in before), None), 10, "the drop-down list")
-    row = dropped.height / count
+    seen = []
+
+    def entry_drawn():
+        now = ui.current(s, dropped)
+        row = now.height / count
+        rect = (now.x + 4, now.y + int(row * index) + 2, now.width - 8, int(row) - 4)
+        shot = s.screenshot("drop-down", rect)
+        text = any(max(shot.pixel(x, y)) < 128 for y in range(rect[1], rect[1] + rect[3])
+                   for x in range(rect[0], rect[0] + rect[2]))
+        steady = seen[-1:] == [ui.window_rect(now)]
+        seen.append(ui.window_rect(now))
+        return (now, row) if text and steady else None
+
+    dropped, row = poll(entry_drawn, 10, f"entry {index} of the drop-down list drawn in place")
     s.desktop.click(dropped.x + dropped.width // 2, dropped.y + int(row * (index + 0.5)))
     ui.wait_gone(s, dropped)
 
@@ -309,11 +324,16 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
 
 
 
-def test_key_boxes_keep_an_untouched_code_and_refuse_an_empty_box(s):
+def test_key_boxes_name_a_function_key_keep_an_untouched_code_and_refuse_an_empty_box(s):
     # F2, set in the file by hand, and inverted colours, which the dialog does not show.
     ui.start_hidden(s, settings={"HideKey": 113, "Invert": 1})
     old = s.settings_path.read_bytes()
     dialog = open_options(s)
+    # A key that types no character shows its name, not the letter of its code's low byte
+    # (113 is "q"); a letter key shows its letter.
+    shown = (ui.control_text(s, "Options", "IDC_HIDE_KEY"),
+             ui.control_text(s, "Options", "IDC_SHOW_KEY"))
+    assert shown == ("F2", "m"), f"the key boxes show {shown}"
 
     def emptied(shot):
         assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) == 0, "the box still shows its letter"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Saving what the loupe shows with Ctrl + S: the Save As dialog, the PNG file it writes,
-Cancel, and a file that cannot be written.
+Cancel, a file that cannot be written, and a name that Windows refuses.
 
 The dialog opens in the user's Pictures folder. In a fresh prefix Wine links that folder to
 the home folder of whoever runs the tests, so each test points it at a folder of its own
@@ -8,6 +8,7 @@ first: nothing here ever writes into a real home folder."""
 
 import datetime
 import re
+from pathlib import Path
 
 import harness
 import ui
@@ -52,9 +53,15 @@ def shows(loupe, view, what):
 
 def save_dialog(s):
     """Ctrl + S into the loupe (under the pointer, which sends the keys there); waits for
-    the Save As dialog and for its name box to take the keys: the suggested name selected,
-    in the selection's colour. Keys typed before then may go to the loupe instead."""
+    the Save As dialog as wait_save_dialog does."""
     s.desktop.key("ctrl+s")
+    return wait_save_dialog(s)
+
+
+def wait_save_dialog(s):
+    """Waits for the Save As dialog and for its name box to take the keys: the name in it
+    selected, in the selection's colour. Keys typed before then may go to the loupe
+    instead."""
     dialog = ui.wait_dialog(s, "Save As")
     selection = ui.system_colour(s, "Hilight")
 
@@ -88,6 +95,26 @@ def answer_with(s, dialog, path=None):
         keys_to(s, dialog)
         s.desktop.type_text(windows_path(path))
     keys_to(s, dialog, "Return")
+
+
+def says_why(s, message, lang):
+    """A check of a screenshot: the message says more than that the picture cannot be saved
+    to the path: the system's reason, in whatever words this Windows has for it, as a
+    paragraph of its own after an empty line. Read as OCR boxes alone, since a long path is
+    cut at the message's edge: words (of three letters or more, not the button's) below a gap
+    as high as a line."""
+    def check(shot):
+        for scale in (3, 2, 4):
+            words = sorted((box for text, box in ui.read_words(shot, rect_of(s, message), lang,
+                                                                scale)
+                            if sum(ch.isalpha() for ch in text) >= 3), key=lambda box: box[1])
+            line = max((box[3] for box in words), default=0)
+            if any(below[1] - (above[1] + above[3]) >= line * 3 // 4
+                   for above, below in zip(words, words[1:])):
+                return True
+        raise AssertionError("no paragraph after the sentence; OCR read: "
+                             f"{ui.read_text(shot, rect_of(s, message), lang)!r}")
+    return check
 
 
 def saved_picture(path):
@@ -240,6 +267,8 @@ def test_a_picture_that_cannot_be_written_is_reported_and_leaves_no_file(s):
                 s.wait_screen(lambda shot: ui.shows_text(shot, rect_of(s, message), phrases,
                                                          lang=lang),
                               "the message's text", label="message")
+                s.wait_screen(says_why(s, message, "eng" if lang == "eng" else f"{lang}+eng"),
+                              "the reason in the message", label="message")
                 keys_to(s, message, "Return")
                 ui.wait_gone(s, message)
                 ui.wait_gone(s, dialog)
@@ -254,6 +283,64 @@ def test_a_picture_that_cannot_be_written_is_reported_and_leaves_no_file(s):
             s.send_close()
             assert proc.wait_exit(10) == 0
             s.wait_no_tray_icon()
+
+
+def test_a_name_windows_refuses_brings_the_dialog_back_with_it(s):
+    # Paths the dialog lets through and the file system refuses: a file where a folder should
+    # be, and a name longer than its 255 characters (in C:\, so that the path stays within
+    # MAX_PATH, past which Wine's dialog fails). After the message, the dialog comes back with
+    # that path: Enter there tries it again, where the suggested name would be written.
+    long_name = "n" * 252 + ".png"
+    cases = [
+        # (name, the path typed and the folder where nothing may be written, whether the
+        # message can be read: Wine does not break a long name into lines, and the message
+        # grows wider than the screen)
+        ("a file where a folder should be",
+         lambda root: (windows_path(root / "notes.txt" / "view.png"), root), True),
+        ("a name too long for the file system",
+         lambda root: ("C:\\" + long_name, Path(s.prefix.path) / "drive_c"), False),
+    ]
+
+    def case(c):
+        _, where, readable = c
+        root = ui.case_folder(s)
+        (root / "notes.txt").write_bytes(b"notes")
+        with ui.pictures_folder(s, root) as pictures:
+            typed, folder = where(root)
+            before = files_in(folder)
+            proc, loupe = s.start_loupe(settings=SETTINGS, at=CENTRE, size=SIZE)
+            s.assert_steady(loupe)
+            plain = view_of(s.screenshot("plain"), loupe)
+            dialog = save_dialog(s)
+            keys_to(s, dialog)
+            s.desktop.type_text(typed)
+            keys_to(s, dialog, "Return")
+            for again in (True, False):
+                ui.wait_gone(s, dialog)
+                message = ui.wait_dialog(s, "Oculane")
+                if readable:
+                    s.wait_screen(lambda shot: ui.shows_text(shot, rect_of(s, message),
+                                                             ["Cannot save the picture to"]),
+                                  "the message's text", label="message")
+                keys_to(s, message, "Return")
+                ui.wait_gone(s, message)
+                dialog = wait_save_dialog(s)
+                if again:
+                    keys_to(s, dialog, "Return")
+            keys_to(s, dialog, "Escape")
+            ui.wait_gone(s, dialog)
+            assert files_in(pictures) == [] and files_in(folder) == before \
+                and new_files(s) == [], \
+                f"written: {files_in(pictures)}, {files_in(folder)}, {new_files(s)}"
+            s.desktop.mouse_move(*CENTRE)
+            s.wait_loupe(loupe.rect)
+            s.wait_screen(shows(loupe, plain, "the plain view"), "the loupe uncovered again")
+            assert proc.running(), "the program ended"
+            s.send_close()
+            assert proc.wait_exit(10) == 0
+            s.wait_no_tray_icon()
+
+    s.cases(cases, case, name=lambda c: c[0])
 
 
 if __name__ == "__main__":

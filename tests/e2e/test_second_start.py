@@ -2,7 +2,8 @@
 """A second start while the program runs (a shortcut used after autostart ran it): the
 running program shows its loupe at the mouse, and the second one ends at once, with exit
 code 0, one tray icon and one loupe left. Starts that wait for a program still starting
-or ending: the first to find it gone becomes the program, and the others show it."""
+or ending: the first to find it gone becomes the program, and the others show it. A
+start refused the mark of a copy run as administrator runs no loupe of its own either."""
 
 import contextlib
 import os
@@ -18,6 +19,10 @@ SIZE = (200, 200)
 HOLD_INSTANCE = Path(os.environ.get(
     "OCULANE_HOLD_INSTANCE",
     harness.REPO / "build" / "win64" / "tests" / "e2e" / "hold_instance.exe"))
+# And one that plays a copy run as administrator, whose mark this start may not open.
+HOLD_ELEVATED = Path(os.environ.get(
+    "OCULANE_HOLD_ELEVATED",
+    harness.REPO / "build" / "win64" / "tests" / "e2e" / "hold_elevated.exe"))
 MARK = "Oculane.SingleInstance"  # the name of the mark, as the program asks Windows for it
 
 
@@ -96,6 +101,38 @@ def test_when_the_holder_ends_one_waiting_start_becomes_the_program_and_the_othe
     program = next(p for p in starts if p is not ended[0])
     s.wait_loupe(loupe_rect(at, SIZE), timeout=5, what=f"the loupe at the mouse {at}")
     stays(lambda: one_program(s, program), 1.5, "one program with one tray icon")
+
+
+def test_a_start_refused_the_mark_of_a_copy_run_as_administrator_runs_no_second_loupe(s):
+    # Windows refuses a start with normal rights the mark of a copy run as administrator.
+    # With that copy's loupe window there, the start asks it to show itself, as any later
+    # start does; without one, it waits as for a copy still starting, then ends.
+    assert HOLD_ELEVATED.is_file(), f"{HOLD_ELEVATED} was not built"
+    s.desktop.show_picture(harness.standard_picture())
+
+    def case(with_loupe):
+        ready, release, asked = s.dir / "holding", s.dir / "release", s.dir / "asked"
+        for f in (ready, release, asked):
+            f.unlink(missing_ok=True)
+        holder = s.start_program(windows_path(HOLD_ELEVATED), windows_path(ready),
+                                 windows_path(release),
+                                 *([windows_path(asked)] if with_loupe else []))
+        try:
+            poll(lambda: ready.exists() or not holder.running(), 20, "the holder to take the mark")
+            assert ready.exists(), f"hold_elevated ended with {holder.proc.returncode}"
+            start = s.start()
+            assert start.wait_exit(10) == 0, "the start ended with another exit code"
+            assert not s.desktop.tray_icons(), "the start put an icon of its own in the tray"
+            if with_loupe:
+                poll(asked.exists, 5, "the start to ask the elevated copy to show its loupe")
+            else:
+                assert not asked.exists()
+        finally:
+            release.touch()
+        assert holder.wait_exit(10) == 0, f"hold_elevated: {holder.output()}"
+
+    s.cases([True, False], case,
+            name=lambda c: "its loupe window there" if c else "no loupe window")
 
 
 if __name__ == "__main__":

@@ -2,30 +2,28 @@
 """The tray menu, the About box and the help file: what a right-button press on the tray
 icon opens and what its commands do."""
 
+import os
 import shutil
 from pathlib import Path
 
 import harness
 import ui
-from harness import loupe_rect, stays
+from harness import loupe_rect, stays, windows_path
 
 HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
+# A small Windows program of the build that tells the loupe of a right-button press on its
+# icon, as the notification area does (tests/e2e/tools).
+TRAY_NOTIFY = Path(os.environ.get(
+    "OCULANE_TRAY_NOTIFY", harness.REPO / "build" / "win64" / "tests" / "e2e" / "tray_notify.exe"))
 
 
-def test_right_press_opens_the_owner_drawn_menu(s):
-    proc = ui.start_hidden(s)
-    menu, _ = ui.open_menu(s)
-    # Its bottom-right corner goes to the mouse; near the screen's corner the menu is kept
-    # on screen, still over the mouse.
-    mouse = menu.pressed_at
-    w = menu.window
-    assert w.x <= mouse[0] < w.x + w.width and w.y <= mouse[1] < w.y + w.height, \
-        f"the menu {w} is not at the mouse {mouse}"
+def drawn_as_designed(menu):
+    """A check of a screenshot: the open menu's items as they are drawn."""
     x0, top = menu.column_x, menu.top
     border = x0 - menu.window.x
     width = menu.window.x + menu.window.width - border - x0
 
-    def drawn_as_designed(shot):
+    def check(shot):
         # Six items: four text rows of 40 pixels, the 16-pixel separator, the Exit row; the
         # 40-pixel grey column runs down all of them.
         height = 5 * ui.TEXT_ROW + ui.SEPARATOR_ROW
@@ -49,9 +47,20 @@ def test_right_press_opens_the_owner_drawn_menu(s):
                 icon = [shot.pixel(x, y) for x in range(x0 + 3, x0 + 27) for y in range(row_top + 8, row_top + 32)]
                 assert any(p != ui.GREY for p in icon), f"no icon drawn for {label}"
         ui.shows_text(shot, menu.text_rect, ["Show", "Options", "Help", "About", "Exit"])
+    return check
 
+
+def test_right_press_opens_the_owner_drawn_menu(s):
+    proc = ui.start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    # Its bottom-right corner goes to the mouse; near the screen's corner the menu is kept
+    # on screen, still over the mouse.
+    mouse = menu.pressed_at
+    w = menu.window
+    assert w.x <= mouse[0] < w.x + w.width and w.y <= mouse[1] < w.y + w.height, \
+        f"the menu {w} is not at the mouse {mouse}"
     # Wine's tray window, at the top left as well, may be drawn over the menu for a moment.
-    s.wait_screen(drawn_as_designed, "the menu drawn as designed", label="menu")
+    s.wait_screen(drawn_as_designed(menu), "the menu drawn as designed", label="menu")
     s.desktop.key("Escape")
     assert proc.running()
 
@@ -242,6 +251,41 @@ def test_the_item_under_the_mouse_is_highlighted_and_restored_when_left(s):
         assert shot.pixel(x0 + 35, help_top + 20) == highlight, "the next item is not highlighted"
     s.wait_screen(restored, "the Options item back in the menu colours", label="left")
     ui.choose(s, menu, None)
+
+
+def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_working(s):
+    # The open menu's loop still passes on what the window is sent, the icon's notifications
+    # among them: when the program could not come to the front, a press on the icon is told
+    # while the menu is open. The menu stays the only one, drawn from its own items, and
+    # what is chosen in it is carried out.
+    assert TRAY_NOTIFY.is_file(), f"{TRAY_NOTIFY} was not built"
+    proc = ui.start_hidden(s)
+    menu, _ = ui.open_menu(s)
+    s.wait_screen(drawn_as_designed(menu), "the menu drawn as designed", label="menu")
+    notify = s.start_program(windows_path(TRAY_NOTIFY))
+    # 4: the loupe did not answer in 5 s, busy with something the notification started.
+    assert notify.wait_exit(10) == 0, f"tray_notify ended with {notify.proc.returncode}"
+    assert [w.id for w in ui.menu_windows(s)] == [menu.window.id], "another menu opened"
+
+    # Each item drawn again under the mouse, highlighted, with its icon and its text.
+    highlight, text = ui.system_colour(s, "Hilight"), ui.system_colour(s, "HilightText")
+    x0 = menu.column_x
+    for label in ("Show", "Options", "Help", "About", "Exit"):
+        s.desktop.mouse_move(*menu.centre(label))
+        top, _ = menu.row(ui.MENU_ITEMS.index(label))
+
+        def drawn(shot):
+            assert shot.pixel(x0 + 35, top + 20) == highlight, f"{label} is not highlighted"
+            icon = [shot.pixel(x, y) for x in range(x0 + 3, x0 + 27) for y in range(top + 8, top + 32)]
+            assert any(p not in (highlight, text) for p in icon), f"no icon drawn for {label}"
+            letters = [shot.pixel(x, y) for x in range(x0 + 60, x0 + 140) for y in range(top + 8, top + 32)]
+            assert text in letters, f"no text drawn for {label}"
+        s.wait_screen(drawn, f"{label} drawn highlighted", label="hover")
+    at = menu.centre("Show")
+    ui.choose(s, menu, "Show")
+    loupe = s.wait_loupe(loupe_rect(at, (200, 200)))
+    stays(lambda: proc.running() and [w.id for w in ui.menu_windows(s)] == [loupe.id], 1.5,
+          "the loupe alone, no menu opening again")
 
 
 if __name__ == "__main__":

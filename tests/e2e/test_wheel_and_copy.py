@@ -7,7 +7,7 @@ import subprocess
 from pathlib import Path
 
 import harness
-from harness import Image, compare, poll, windows_path
+from harness import Image, compare, loupe_rect, poll, windows_path
 from ui import check_enlarged_at, check_plain_at, view_of
 
 # A small Windows program of the build that holds the clipboard (tests/e2e/tools).
@@ -111,6 +111,27 @@ def test_losing_the_mouse_ends_the_enlarged_view_and_saves_the_zoom(s):
     assert proc.wait_exit(10) == 0
 
 
+def test_esc_or_alt_f4_while_the_button_holds_a_wheeled_view_saves_nothing(s):
+    # The program's end takes the mouse from the press: that is no release, and nothing is
+    # written at the end.
+    def case(key):
+        proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Loupe_Zoom=2.0), at=CENTRE,
+                                    size=SIZE)
+        s.assert_steady(loupe)
+        before = s.settings_path.read_bytes()
+        s.desktop.mouse_down()
+        s.wait_screen(check_enlarged_at(s, loupe, 2.0), "the enlarged view at zoom 2")
+        s.desktop.tool("xdotool", "click", str(WHEEL_AWAY))
+        s.wait_screen(check_enlarged_at(s, loupe, 2.5), "the enlarged view at zoom 2.5")
+        s.desktop.key(key)
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+        s.desktop.mouse_up()
+        assert s.settings_path.read_bytes() == before, f"{key} wrote the settings file"
+
+    s.cases(["Escape", "alt+F4"], case)
+
+
 # ---------------------------------------------------------------------------------------
 # Copy
 
@@ -189,6 +210,21 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
         assert not count, f"{count} pixels differ from the plain view: {samples[:3]}"
     s.wait_screen(plain_again, "the plain view after the release")
     assert s.loupe() is not None and proc.running(), "the loupe is gone"
+    s.send_close()
+    assert proc.wait_exit(10) == 0
+
+
+def test_ctrl_c_right_after_a_move_copies_the_loupe_at_its_new_place(s):
+    # Both keys reach the loupe before the paint that the move asks for: the copy waits for
+    # the window to stand at its new place, or it would hold part of the old one.
+    proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE)
+    s.assert_steady(loupe)
+    s.desktop.tool("xdotool", "key", "--delay", "0", "shift+Right", "ctrl+c")
+    moved = s.wait_loupe(loupe_rect((CENTRE[0] + 10, CENTRE[1]), SIZE), timeout=5,
+                         what="the loupe 10 pixels to the right")
+    s.wait_screen(check_plain_at(s, moved, 2.0), "the plain view at the new place")
+    s.assert_steady(moved)
+    wait_clipboard(s, view_of(s.screenshot(), moved), "the view at the new place on the clipboard")
     s.send_close()
     assert proc.wait_exit(10) == 0
 

@@ -237,6 +237,32 @@ def button_text_area(window):
     return (window.x + window.width // 2 - 28, window.y + window.height - 26, 56, 16)
 
 
+# A small Windows program of the build that reads a control's text (tests/e2e/tools).
+CONTROL_TEXT = Path(os.environ.get(
+    "OCULANE_CONTROL_TEXT",
+    harness.REPO / "build" / "win64" / "tests" / "e2e" / "control_text.exe"))
+
+
+def resource_id(name):
+    """The number of a resource id such as IDC_HIDE_KEY, as the program's code knows it."""
+    text = (harness.REPO / "src" / "res" / "resource.h").read_text()
+    match = re.search(rf"^#define {name} (\d+)$", text, re.MULTILINE)
+    assert match, f"no {name} in resource.h"
+    return int(match.group(1))
+
+
+def control_text(s, caption, control):
+    """The text a control of the program's window with this caption holds, read through the
+    window system as an accessibility tool reads it; control is a resource id's name."""
+    assert CONTROL_TEXT.is_file(), f"{CONTROL_TEXT} was not built"
+    result = subprocess.run(["wine", str(CONTROL_TEXT), caption, str(resource_id(control))],
+                            env=s.prefix.env, stdin=subprocess.DEVNULL, capture_output=True,
+                            timeout=30, check=False)
+    assert result.returncode == 0, \
+        f"control_text {caption} {control}: exit {result.returncode}, {result.stderr!r}"
+    return result.stdout.decode("utf-8")
+
+
 def click_word(s, window, word, lang="eng", dx=0):
     """Clicks the centre of a word read in the window (dx pixels to its right)."""
     def found():
@@ -327,6 +353,21 @@ def check_plain_at(s, loupe, zoom):
         count, samples = compare(view_of(shot, loupe), expected)
         assert not count, f"{count} pixels differ from the plain view at zoom {zoom}: {samples[:3]}"
     return check
+
+
+# ---------------------------------------------------------------------------------------
+# Another program to type into
+
+
+def open_in_notepad(s, text_file):
+    """Notepad with text_file, emptied, open in it: another Wine program whose typed keys
+    pass the keyboard hooks and can be read back from the file once saved. Returns the
+    program and its window."""
+    text_file.write_bytes(b"")
+    editor = s.start_program(r"C:\windows\system32\notepad.exe", harness.windows_path(text_file))
+    window = poll(lambda: s.desktop.find_windows("notepad.exe", name=f"{text_file.name} - Notepad"),
+                  20, "Notepad's window with the file open")[0]
+    return editor, window
 
 
 # ---------------------------------------------------------------------------------------

@@ -464,6 +464,37 @@ def test_msi_installs_for_the_user_and_uninstalls_cleanly(s):
     s.cases(cases, case, name=lambda c: c[0])
 
 
+def test_uninstall_action_takes_the_path_after_any_other_arguments(s):
+    """The custom action's program as the 64-bit package holds it, run with the installed
+    program's path last, alone or after arguments that whatever runs it put before it: the
+    autostart value goes when it names that program, and another copy's stays."""
+    action = s.dir / "remove_autostart.exe"
+    action.write_bytes(msi_stream(release()["win64.msi"], "Binary.RemoveAutostart"))
+    program = r"C:\users\Public\Programs\Oculane\Oculane.exe"
+    cases = [
+        # (name, the arguments before the path, the value planted, is it removed)
+        ("the path alone", [], f'"{program}" /H', True),
+        ("two arguments before the path", ["/x", "{0C2B1F6E}"], f'"{program}" /H', True),
+        ("an argument before the path, another copy's value", ["/x"],
+         r'"C:\users\Public\Downloads\Oculane\Oculane.exe" /H', False),
+    ]
+
+    def case(c):
+        _, before, value, removed = c
+        s.prefix.reg_add(RUN_KEY, "Oculane", "REG_SZ", value)
+        try:
+            s.prefix.run(["wine", str(action), *before, program])
+            left = s.prefix.reg_query(RUN_KEY, "Oculane")
+            if removed:
+                assert left is None, f"the value {left!r} of the program is left"
+            else:
+                assert left == value, f"another copy's value {value!r} became {left!r}"
+        finally:
+            s.prefix.run(["wine", "reg", "delete", RUN_KEY, "/v", "Oculane", "/f"])
+
+    s.cases(cases, case, name=lambda c: c[0])
+
+
 def test_32_bit_msi_installs_a_32_bit_program_and_the_64_bit_one_replaces_it(s):
     # The 32-bit program cannot run here; its package installs, and what it installs is it.
     # A user who then installs the 64-bit package of the same version gets that one only.

@@ -25,7 +25,7 @@ TEST(AutoStartCommand, QuotedFullPathAndOneHideSwitch) {
 
 TEST(AutoStartCommand, StartsTheProgramHidden) {
     const std::wstring command = AutoStartCommand(L"C:\\Tools\\Oculane.exe");
-    EXPECT_TRUE(HasHideSwitch(std::string(command.begin(), command.end())));
+    EXPECT_TRUE(HasHideSwitch(command));
 }
 
 TEST(AutoStartCommand, ValueNamesAProgramAsWindowsComparesPaths) {

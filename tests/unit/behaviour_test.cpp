@@ -161,6 +161,38 @@ TEST(KeyDown, AHeldKeyMovesAndZoomsOnButSwitchesNothingBack) {
     }
 }
 
+// A hot key typed in another program reaches the loupe as a posted key-down (flags 0) while
+// that program's modifiers are still down: AltGr holds Ctrl, and AltGr + C must not copy.
+TEST(KeyDown, AHotKeyRequestIsDecidedWithoutTheModifiersHeldElsewhere) {
+    constexpr KeyModifiers plain{}, ctrl{true, false}, ctrlShift{true, true};
+    constexpr int64_t Posted = 0, Typed = 1; // a key-down from the keyboard: repeat count 1
+    struct Case {
+        const char* Name;
+        int64_t Flags;
+        KeyModifiers Held;
+        int32_t Key;
+        int16_t ShowKey, HideKey;
+        bool Pending;
+        KeyAction Action;
+    };
+    const Case cases[] = {
+        {"AltGr + C elsewhere, C the hide key", Posted, ctrl, 'C', 'M', 'C', false,
+         KeyAction::Hide},
+        {"AltGr + S elsewhere, S the show key", Posted, ctrl, 'S', 'S', 'H', true, KeyAction::Show},
+        {"AltGr + I elsewhere, I the hide key", Posted, ctrlShift, 'I', 'M', 'I', false,
+         KeyAction::Hide},
+        {"Ctrl + C typed in the loupe", Typed, ctrl, 'C', 'M', 'C', false, KeyAction::Copy},
+        {"Shift + Left typed in the loupe", Typed, ctrlShift, 0x25, 'M', 'H', false,
+         KeyAction::None},
+        {"C typed in the loupe", Typed, plain, 'C', 'M', 'C', false, KeyAction::Hide},
+    };
+    for (const Case& c : cases) {
+        const KeyModifiers modifiers = ModifiersForKeyDown(c.Flags, c.Held);
+        EXPECT_EQ(DecideKeyDown(c.Key, c.ShowKey, c.HideKey, c.Pending, modifiers).Action, c.Action)
+            << c.Name;
+    }
+}
+
 TEST(KeyDown, TheDialogManagerLeavesEnterAndTheArrowsToTheLoupe) {
     for (const int32_t key : {0x0D, 0x25, 0x26, 0x27, 0x28}) {
         EXPECT_TRUE(LoupeWantsDialogKey(key)) << key;
@@ -235,4 +267,24 @@ TEST(Surfaces, OnlyForSensibleSizes) {
     EXPECT_FALSE(SurfacesFit(0, 200));
     EXPECT_FALSE(SurfacesFit(200, -1));
     EXPECT_FALSE(SurfacesFit(32767, 32767));
+}
+
+// With desktop composition a capture right after the hide may read the compositor's last
+// frame, which still holds the loupe; without it the screen is the capture's at once.
+TEST(Capture, WaitsForAComposedFrameOnlyOnAComposedDesktop) {
+    struct Case {
+        const char* Name;
+        bool FlushAvailable, Answered, Enabled;
+        bool Waits;
+    };
+    const Case cases[] = {
+        {"Windows 8 and later, Windows 7 with Aero", true, true, true, true},
+        {"Windows 7 without Aero", true, true, false, false},
+        {"the question failed", true, false, true, false},
+        {"no dwmapi, or no DwmFlush in it", false, true, true, false},
+        {"Wine: no composition", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WaitForComposedFrame(c.FlushAvailable, c.Answered, c.Enabled), c.Waits) << c.Name;
+    }
 }

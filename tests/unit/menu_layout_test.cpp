@@ -60,3 +60,27 @@ TEST(MenuClose, ButtonsAndKeysAreTheUsersActionsMovesAreNot) {
         EXPECT_EQ(IsMenuAction(c.Message), c.Action) << std::hex << c.Message;
     }
 }
+
+// A menu that closed by itself opens once more; one the user closed or chose from does not.
+TEST(MenuClose, OnlyAMenuThatClosedByItselfOpensAgain) {
+    constexpr uint32_t Show = 106, Separator = 123;
+    struct Case {
+        const char* Name;
+        MenuClosing Closing;
+        bool ByItself;
+    };
+    const Case cases[] = {
+        {"nothing reached it", {0, true, false, false}, true},
+        {"a button or a key reached it", {0, true, true, false}, false},
+        {"another program came to the front", {0, true, false, true}, false},
+        {"its loop could not be watched", {0, false, false, false}, false},
+        // A choice by touch, pen or an accessibility tool passes no button or key through
+        // the loop; the chosen command is answer enough.
+        {"a command chosen without a button or a key", {Show, true, false, false}, false},
+        {"the separator chosen without a button or a key", {Separator, true, false, false}, false},
+        {"a command chosen with the mouse", {Show, true, true, false}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClosedByItself(c.Closing), c.ByItself) << c.Name;
+    }
+}

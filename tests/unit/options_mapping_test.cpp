@@ -41,12 +41,35 @@ TEST(OptionsMapping, ZoomSliderAndBox) {
     EXPECT_EQ(FormatNumber(0), "0");
 }
 
-TEST(OptionsMapping, KeyTextsLowerCasedAndCodesUpperCased) {
-    EXPECT_EQ(KeyText(72), "h");
-    EXPECT_EQ(KeyText(77), "m");
-    EXPECT_EQ(KeyText(0), "");
-    EXPECT_EQ(KeyText(49), "1");
-    EXPECT_EQ(KeyText(0x148), "h"); // only the low byte counts
+TEST(OptionsMapping, KeyBoxShowsTheCharacterOrElseTheNameOfTheKey) {
+    struct Case {
+        const char* Name;
+        int16_t Key;
+        uint32_t Typed;
+        std::u16string KeyName;
+        std::u16string Shown;
+    };
+    const Case cases[] = {
+        {"a letter", 72, u'h', u"H", u"h"},
+        {"a digit", 49, u'1', u"1", u"1"},
+        {"a Cyrillic letter on the V key", 86, u'\u043C', u"V", u"\u043C"},
+        {"the comma key", 0xBC, u',', u",", u","},
+        {"a dead key: its character", 0xDC, 0x80000000u | u'^', u"^", u"^"},
+        {"only the low byte counts", 0x148, u'h', u"H", u"h"},
+        {"no key", 0, 0, u"", u""},
+        // Keys that type no character: the name, never the letter of the code's low byte.
+        {"F2, code 113, the code of q", 113, 0, u"F2", u"F2"},
+        {"F1, code 112, the code of p", 112, 0, u"F1", u"F1"},
+        {"an arrow key", 0x25, 0, u"Left", u"Left"},
+        {"Enter types a carriage return", 0x0D, u'\r', u"Enter", u"Enter"},
+        {"Esc types an escape", 0x1B, 0x1B, u"Esc", u"Esc"},
+        {"Backspace types a delete on some layouts", 0x08, 0x7F, u"Backspace", u"Backspace"},
+        {"a code of no key on this keyboard", 0xE9, 0, u"", u"233"},
+        {"a negative code from a hand-edited file", -23, 0, u"", u"233"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyBoxText(c.Key, c.Typed, c.KeyName), c.Shown) << c.Name;
+    }
 }
 
 // Two layouts as VkKeyScanW answers for them: the key code in the low byte, the shift
@@ -106,6 +129,7 @@ TEST(OptionsMapping, KeyBoxGivesTheKeyThatTypesItsCharacter) {
         {"half of a surrogate pair", u"\U0001F600", u"h", 72, ScanUnitedStates, std::nullopt},
         {"emptied box", u"", u"h", 72, ScanUnitedStates, std::nullopt},
         {"unchanged box keeps a function key", u"q", u"q", 113, ScanUnitedStates, 113},
+        {"unchanged box keeps a key shown by its name", u"F2", u"F2", 113, ScanUnitedStates, 113},
         {"unchanged box keeps a code no key types", u"\u00E9", u"\u00E9", -23, ScanUnitedStates,
          -23},
         {"unchanged empty box keeps the hot key off", u"", u"", 0, ScanUnitedStates, 0},

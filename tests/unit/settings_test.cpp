@@ -110,6 +110,45 @@ TEST(SettingsFile, InvertIsAnEleventhLineThatTenLineFilesDoWithout) {
     }
 }
 
+// The first ten fields are read by position, and one value that does not parse shifts every
+// later one by a field; Invert, which has no older readers to agree with, is read only
+// under its own word, so such a shift never lands another line's value in it.
+TEST(SettingsFile, InvertIsReadOnlyUnderItsOwnWord) {
+    const std::string ten = FirstTenLines(DefaultFile);
+    auto replaced = [&ten](const std::string& from, const std::string& to) {
+        std::string text = ten;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::string badLength = replaced("Length: 200", "Length: abc");
+    struct Case {
+        const char* Name;
+        std::string FirstTen;
+        std::string Rest;
+        int16_t Invert;
+    };
+    const Case cases[] = {
+        {"ten lines, an unreadable length", badLength, "", 0},
+        {"ten lines, an unreadable opacity", replaced("Opacity: 255", "Opacity: x"), "", 0},
+        {"ten lines, an unreadable smoothing", replaced("AntiAlias: 2", "AntiAlias: ?"), "", 0},
+        {"eleven lines, on", ten, "Invert: 1\r\n", 1},
+        {"eleven lines, another word", ten, "Inverted: 1\r\n", 0},
+        {"eleven lines, the word without its colon", ten, "Invert 1\r\n", 0},
+        {"eleven lines, the word in other case", ten, "invert: 1\r\n", 0},
+        {"eleven lines, the word and the number run together", ten, "Invert:1\r\n", 0},
+        // The shift reaches the eleventh line too: its word is then another line's value.
+        {"eleven lines, an unreadable length", badLength, "Invert: 1\r\n", 0},
+        {"a word the length of a whole file", ten, std::string(100000, 'I') + " 1", 0},
+    };
+    for (const Case& c : cases) {
+        const SettingsRecord read = Read(c.FirstTen + c.Rest);
+        EXPECT_EQ(read.Invert, c.Invert) << c.Name;
+        // The first ten fields read as they always did.
+        SettingsRecord tenOnly = Read(c.FirstTen);
+        tenOnly.Invert = read.Invert;
+        EXPECT_TRUE(tenOnly == read) << c.Name;
+    }
+}
+
 TEST(SettingsFile, InvertRoundTripsAndIsTheLastLine) {
     for (int16_t invert : {0, 1, 2, -1, 32767, -32768}) {
         SettingsRecord r;

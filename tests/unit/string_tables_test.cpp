@@ -91,20 +91,25 @@ TEST_F(StringTables, NamedTextsInTheLanguageOfTheTables) {
         int16_t Language;
         std::u16string Type;
         std::u16string Failure;
+        std::u16string Code;
     };
     const std::u16string path = u"C:\\Users\\Анна\\Pictures\\Oculane 100%1.png";
+    const std::u16string reason = u"Access is denied (%2).";
+    const std::u16string english = u"Cannot save the picture to " + path + u".\n\n" + reason;
     const Case cases[] = {
-        {0, u"PNG picture (*.png)", u"Cannot save the picture to " + path + u"."},
-        {1, u"Изображение PNG (*.png)", u"Не удаётся сохранить изображение в " + path + u"."},
-        {2, u"PNG picture (*.png)", u"Cannot save the picture to " + path + u"."},
-        {-4, u"PNG picture (*.png)", u"Cannot save the picture to " + path + u"."},
+        {0, u"PNG picture (*.png)", english, u"Error code 5."},
+        {1, u"Изображение PNG (*.png)",
+         u"Не удаётся сохранить изображение в " + path + u".\n\n" + reason, u"Код ошибки 5."},
+        {2, u"PNG picture (*.png)", english, u"Error code 5."},
+        {-4, u"PNG picture (*.png)", english, u"Error code 5."},
     };
     for (const Case& c : cases) {
         Settings.Language_id = c.Language;
         EXPECT_EQ(std::u16string(GetWideText(NamedText::PngPicture)), c.Type) << c.Language;
-        // The path goes in whole, whatever it holds: a %1 in it stays as it is.
-        EXPECT_EQ(FillPattern(GetWideText(NamedText::CannotSavePicture), path), c.Failure)
+        // The path and the reason go in whole, whatever they hold: a %1 or %2 in them stays.
+        EXPECT_EQ(FillPattern(GetWideText(NamedText::CannotSavePicture), path, reason), c.Failure)
             << c.Language;
+        EXPECT_EQ(FillPattern(GetWideText(NamedText::ErrorCode), u"5"), c.Code) << c.Language;
     }
     EXPECT_EQ(std::u16string(GetWideText(static_cast<NamedText>(NamedTextCount))),
               u"No Text Name!");

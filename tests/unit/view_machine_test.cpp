@@ -85,6 +85,7 @@ std::string Describe(const ViewState& s) {
     flag(s.ZoomChanged, "ZoomChanged");
     flag(s.StartHidden, "StartHidden");
     flag(s.SessionEnded, "SessionEnded");
+    flag(s.Ending, "Ending");
     if (s.WheelRemainder != 0) {
         os << (os.tellp() > 0 ? " " : "") << "Remainder=" << s.WheelRemainder;
     }
@@ -278,9 +279,10 @@ TEST(ViewMachine, AHideAndTheNextShow) {
 
 TEST(ViewMachine, CopySaveAndInvertActOnAShownLoupeOnly) {
     const Sequence cases[] = {
-        {"Ctrl + C", {E(K::Copy)}, "Copy", ""},
+        // A paint still due first: after a move the window may still stand at its old place.
+        {"Ctrl + C", {E(K::Copy)}, "PaintDue Copy", ""},
         {"Ctrl + C hidden", {Hidden(K::Copy)}, "", ""},
-        {"Ctrl + S takes the picture first", {E(K::Save)}, "TakePicture", ""},
+        {"Ctrl + S takes the picture first", {E(K::Save)}, "PaintDue TakePicture", ""},
         {"Ctrl + S hidden", {Hidden(K::Save)}, "", ""},
         // A modal window of the loupe is open, perhaps the Save As dialog itself.
         {"Ctrl + S disabled", {ViewEvent::Key(K::Save, true, false)}, "", ""},
@@ -323,17 +325,39 @@ TEST(ViewMachine, TheMouseDragsTheLoupeBeyondItsDeadZone) {
 
 TEST(ViewMachine, WindowsEndingTheSessionSavesNothing) {
     const Sequence cases[] = {
-        {"the end", {E(K::SessionEnding)}, "LeaveSession End", "SessionEnded"},
+        {"the end", {E(K::SessionEnding)}, "LeaveSession End", "SessionEnded Ending"},
         {"a wheeled view's zoom is dropped",
          {E(K::Press), Wheel(120), E(K::SessionEnding)},
          "LeaveSession End",
-         "Enlarging MouseHeld SessionEnded"},
+         "Enlarging MouseHeld SessionEnded Ending"},
         // The window goes, and with it the mouse: that loss saves nothing either.
         {"nor saved by the capture lost at the teardown",
          {E(K::Press), Wheel(120), E(K::SessionEnding), E(K::CaptureLost)},
          "UpdateCursor Repaint",
-         "SessionEnded"},
-        {"Esc", {E(K::Close)}, "End", ""},
+         "SessionEnded Ending"},
+    };
+    for (const Sequence& c : cases) {
+        Check(c);
+    }
+}
+
+// The help promises that nothing is written at the end: Esc, ALT + F4 and Exit included.
+TEST(ViewMachine, EndingTheRunSavesNothing) {
+    const Sequence cases[] = {
+        {"Esc", {E(K::Close)}, "End", "Ending"},
+        {"Esc while the button holds a wheeled view",
+         {E(K::Press), Wheel(120), E(K::Close)},
+         "End",
+         "Enlarging MouseHeld Ending"},
+        // The window goes, and the mouse with it.
+        {"nor by the capture lost as the window goes",
+         {E(K::Press), Wheel(120), E(K::Close), E(K::CaptureLost)},
+         "UpdateCursor Repaint",
+         "Ending"},
+        {"nor by a wheel turned after it",
+         {E(K::Press), E(K::Close), Wheel(120), E(K::Release)},
+         "LetGoOfMouse UpdateCursor Repaint",
+         "Ending"},
     };
     for (const Sequence& c : cases) {
         Check(c);
@@ -369,4 +393,27 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
               (Point{0, -10}));
     EXPECT_EQ(ViewEventForKey({KeyAction::ZoomOut, {}}, true, true, 3.5f)->Delta, -1);
     EXPECT_EQ(ViewEventForKey({KeyAction::ZoomIn, {}}, true, true, 3.5f)->ZoomNow, 3.5f);
+}
+
+// Windows may end the session while a message box of the loupe is open (a save that failed,
+// say): what the events before it still asked for opens, saves and takes nothing more.
+TEST(ViewMachine, NothingOpensOnceTheRunIsEnding) {
+    using A = ViewActionKind;
+    const A opening[] = {A::TakeMouse,    A::SaveSettings,   A::SetZoom,
+                         A::ToggleInvert, A::MoveBy,         A::Copy,
+                         A::TakePicture,  A::AskWhereToSave, A::ShowLoupe};
+    const A atRest[] = {A::LetGoOfMouse, A::UpdateCursor, A::Repaint,      A::PaintDue,
+                        A::MoveTo,       A::Park,         A::LeaveSession, A::End};
+    for (const ViewEventKind end : {K::SessionEnding, K::Close}) {
+        ViewMachine running;
+        ViewMachine ended;
+        ended.On(E(end));
+        for (const A kind : opening) {
+            EXPECT_TRUE(running.MayCarry(kind)) << static_cast<int>(kind);
+            EXPECT_FALSE(ended.MayCarry(kind)) << static_cast<int>(kind);
+        }
+        for (const A kind : atRest) {
+            EXPECT_TRUE(ended.MayCarry(kind)) << static_cast<int>(kind);
+        }
+    }
 }

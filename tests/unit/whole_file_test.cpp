@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -76,22 +77,27 @@ TEST_F(WholeFile, WritesANewFileAndReplacesAnOldOne) {
 }
 
 // Nothing written, and nothing left: no temporary file where it could be made, and what
-// stood at the path stays.
+// stood at the path stays. The failure says why.
 TEST_F(WholeFile, AFileThatCannotBeWrittenLeavesNothingBehind) {
     struct Case {
         const wchar_t* Path;  // in the test's folder
         const wchar_t* Stays; // a folder there before and after, or nothing
+        DWORD Error;
     };
     const Case cases[] = {
-        {L"missing\\picture.png", nullptr}, // no folder to write the temporary file to
-        {L"taken.png", L"taken.png"},       // a folder of that name, which no file replaces
+        // No folder to write the temporary file to.
+        {L"missing\\picture.png", nullptr, ERROR_PATH_NOT_FOUND},
+        // A folder of that name, which no file replaces.
+        {L"taken.png", L"taken.png", ERROR_ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.Path, c.Path + wcslen(c.Path)));
         if (c.Stays) {
             ASSERT_TRUE(::CreateDirectoryW((Folder + L"\\" + c.Stays).c_str(), nullptr));
         }
-        EXPECT_FALSE(fw::WriteWholeFile(Folder + L"\\" + c.Path, "picture"));
+        const fw::WriteResult written = fw::WriteWholeFile(Folder + L"\\" + c.Path, "picture");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.Error, c.Error);
         const std::set<std::wstring> expected =
             c.Stays ? std::set<std::wstring>{c.Stays} : std::set<std::wstring>{};
         EXPECT_EQ(Names(Folder), expected);
@@ -100,4 +106,65 @@ TEST_F(WholeFile, AFileThatCannotBeWrittenLeavesNothingBehind) {
             ::RemoveDirectoryW((Folder + L"\\" + c.Stays).c_str());
         }
     }
+}
+
+// Paths and names as long as Windows and its file systems take: a settings file in a folder
+// whose path passes MAX_PATH, as the program's own may, and a picture whose name is close to
+// the longest a file system takes. The temporary file's would be longer still.
+TEST_F(WholeFile, LongPathsAndNamesAreWrittenAsAnyOther) {
+    struct Case {
+        size_t FolderLength; // at least
+        std::wstring Name;
+    };
+    const Case cases[] = {{300, L"kel.ini"}, {0, std::wstring(246, L'n') + L".png"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        std::wstring folder = Folder + L"\\" + std::to_wstring(i);
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+        while (folder.size() < c.FolderLength) {
+            folder += L"\\" + std::wstring(40, L'f');
+            ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+        }
+        const std::wstring path = folder + L"\\" + c.Name;
+        const fw::WriteResult written = fw::WriteWholeFile(path, "Length: 300\r\n");
+        EXPECT_TRUE(written) << written.Error;
+        EXPECT_EQ(Read(L"\\\\?\\" + path), "Length: 300\r\n");
+        EXPECT_EQ(Names(L"\\\\?\\" + folder), std::set<std::wstring>{c.Name}); // no temporary file
+    }
+}
+
+// A file of the temporary file's name that someone else left, hidden as some programs leave
+// theirs, is not this save's to overwrite or delete: the picture is written all the same.
+TEST_F(WholeFile, AFileInTheWayOfTheTemporaryFileIsLeftAlone) {
+    const std::wstring path = Folder + L"\\picture.png";
+    const std::wstring name = L"picture.png." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+    const std::wstring inTheWay = Folder + L"\\" + name;
+    { std::ofstream(inTheWay.c_str(), std::ios::binary) << "someone else's"; }
+    ASSERT_TRUE(
+        ::SetFileAttributesW(inTheWay.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_TRUE(fw::WriteWholeFile(path, "picture"));
+    EXPECT_EQ(Read(path), "picture");
+    EXPECT_EQ(Read(inTheWay), "someone else's");
+    EXPECT_EQ(Names(Folder), (std::set<std::wstring>{L"picture.png", name}));
+}
+
+// A virus scanner or a sync client may hold a file it has just seen for a moment, without
+// letting it be deleted or replaced: the save waits that moment out.
+TEST_F(WholeFile, AFileHeldOpenForAMomentIsReplacedAllTheSame) {
+    const std::wstring path = Folder + L"\\picture.png";
+    ASSERT_TRUE(fw::WriteWholeFile(path, "earlier"));
+    const HANDLE held =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        ::Sleep(30);
+        ::CloseHandle(held);
+    });
+    const fw::WriteResult written = fw::WriteWholeFile(path, "picture");
+    release.join();
+    EXPECT_TRUE(written) << written.Error;
+    EXPECT_EQ(Read(path), "picture");
+    EXPECT_EQ(Names(Folder), std::set<std::wstring>{L"picture.png"}); // no temporary file
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr DWORD WaitForReleaseMs = 60000;
-constexpr DWORD PollMs = 5;
 constexpr UINT AnswerMs = 500;
 
 } // namespace
@@ -48,15 +46,8 @@ int main(int argc, char** argv) {
         result = 6;
     } else if (!CreateReadyFile(argv[1])) {
         result = 4;
-    } else {
-        const DWORD start = ::GetTickCount();
-        while (::GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES) {
-            if (::GetTickCount() - start >= WaitForReleaseMs) {
-                result = 5;
-                break;
-            }
-            ::Sleep(PollMs);
-        }
+    } else if (!WaitForReleaseFile(argv[2])) {
+        result = 5;
     }
     ::ResumeThread(thread.Get());
     return result;

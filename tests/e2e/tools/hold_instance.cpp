@@ -12,13 +12,6 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr DWORD WaitForReleaseMs = 60000;
-constexpr DWORD PollMs = 5;
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: hold_instance <ready file> <release file>\n");
@@ -35,12 +28,8 @@ int main(int argc, char** argv) {
     if (!CreateReadyFile(argv[1])) {
         return 3;
     }
-    const DWORD start = ::GetTickCount();
-    while (::GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES) {
-        if (::GetTickCount() - start >= WaitForReleaseMs) {
-            return 4;
-        }
-        ::Sleep(PollMs);
+    if (!WaitForReleaseFile(argv[2])) {
+        return 4;
     }
     return 0; // the mark goes with this scope
 }

@@ -1,0 +1,72 @@
+// Reads what a control of the running program's dialog holds, for the end-to-end tests, as
+// an accessibility tool would: "control_text <dialog caption> <control id>" writes the text
+// of that control of the program's window with that caption to standard output, in UTF-8.
+// Exit code 0 when written, 1 for bad arguments, 2 when no loupe runs, 3 when there is no
+// such window or control, 4 when the control did not answer.
+#include "running_loupe.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Search {
+    DWORD Process;
+    const wchar_t* Caption;
+    HWND Found;
+};
+
+BOOL CALLBACK WindowWithCaption(HWND window, LPARAM lParam) {
+    auto& search = *reinterpret_cast<Search*>(lParam);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t caption[256] = {};
+    if (process == search.Process && ::IsWindowVisible(window) &&
+        ::GetWindowTextW(window, caption, 256) && std::wstring(caption) == search.Caption) {
+        search.Found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int main() {
+    // The caption in the wide command line, so that a Russian one arrives whole.
+    int argc = 0;
+    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (!argv || argc != 3) {
+        std::fprintf(stderr, "usage: control_text <dialog caption> <control id>\n");
+        return 1;
+    }
+    HWND loupe = RunningLoupeOrComplain();
+    if (!loupe) {
+        return 2;
+    }
+    Search search{0, argv[1], nullptr};
+    ::GetWindowThreadProcessId(loupe, &search.Process);
+    ::EnumWindows(WindowWithCaption, reinterpret_cast<LPARAM>(&search));
+    HWND control =
+        search.Found ? ::GetDlgItem(search.Found, std::wcstol(argv[2], nullptr, 10)) : nullptr;
+    if (!control) {
+        std::fprintf(stderr, "no such window or control\n");
+        return 3;
+    }
+    // WM_GETTEXT, which the control answers itself, unlike GetWindowTextW across processes.
+    wchar_t text[256] = {};
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text),
+                               SMTO_ABORTIFHUNG, 5000, &length)) {
+        return 4;
+    }
+    char utf8[1024] = {};
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8,
+                                            sizeof utf8, nullptr, nullptr);
+    std::fwrite(utf8, 1, static_cast<size_t>(bytes), stdout);
+    return 0;
+}
