@@ -2,6 +2,7 @@
 
 #include "base/number_text.h"
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <string_view>
@@ -15,12 +16,11 @@ struct Field {
     const char* Key;
     int16_t SettingsRecord::*Integer;
     float SettingsRecord::*Real;
-    // Read only when the word before the value is the key and its colon. The first ten are
-    // read by position whatever their words, as every older version reads them.
-    bool UnderItsKey = false;
 };
 
-constexpr Field Fields[] = {
+// The ten the file began with, read by position whatever their words, as every older
+// version reads them.
+constexpr Field PlacedFields[] = {
     {"Language_id", &SettingsRecord::Language_id, nullptr},
     {"Length", &SettingsRecord::Length, nullptr},
     {"Width", &SettingsRecord::Width, nullptr},
@@ -31,11 +31,17 @@ constexpr Field Fields[] = {
     {"ShowKey", &SettingsRecord::ShowKey, nullptr},
     {"Opacity", &SettingsRecord::Opacity, nullptr},
     {"AntiAlias", &SettingsRecord::AntiAlias, nullptr},
-    // After the ten the file began with. One value that does not parse shifts the reading
-    // of all later lines by a field, which would land AntiAlias's value here and turn the
-    // inversion on; keyed, a ten-line file never reaches it.
-    {"Invert", &SettingsRecord::Invert, nullptr, true},
 };
+
+// Those added after the ten, written in this order and read only under their own words. One
+// value that does not parse shifts the reading of all later lines by a field, which would
+// land AntiAlias's value in the eleventh and turn the inversion on; keyed, a ten-line file
+// never reaches them.
+constexpr Field KeyedFields[] = {
+    {"Invert", &SettingsRecord::Invert, nullptr},
+    {"PixelGrid", &SettingsRecord::PixelGrid, nullptr},
+};
+constexpr size_t KeyedCount = sizeof KeyedFields / sizeof KeyedFields[0];
 
 bool IsSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -67,22 +73,31 @@ public:
         }
     }
     // Discards a run of non-blank characters of any length; false at the end of the text.
-    // same tells whether the run was exactly key followed by a colon.
-    bool SkipWord(std::string_view key, bool& same) {
+    // keyed is the keyed field whose key, followed by a colon, the run was exactly, or null.
+    bool SkipWord(const Field*& keyed) {
         SkipSpace();
         if (Peek() == EOF) {
             return false;
         }
         size_t length = 0;
-        same = true;
+        std::array<bool, KeyedCount> same;
+        same.fill(true);
         while (Peek() != EOF && !IsSpace(Peek())) {
             const int c = Take();
-            const bool fits = length < key.size() ? c == static_cast<unsigned char>(key[length])
-                                                  : length == key.size() && c == ':';
-            same = same && fits;
+            for (size_t k = 0; k < KeyedCount; ++k) {
+                const std::string_view key = KeyedFields[k].Key;
+                const bool fits = length < key.size() ? c == static_cast<unsigned char>(key[length])
+                                                      : length == key.size() && c == ':';
+                same[k] = same[k] && fits;
+            }
             ++length;
         }
-        same = same && length == key.size() + 1;
+        keyed = nullptr;
+        for (size_t k = 0; k < KeyedCount; ++k) {
+            if (same[k] && length == std::string_view(KeyedFields[k].Key).size() + 1) {
+                keyed = &KeyedFields[k];
+            }
+        }
         return true;
     }
 
@@ -148,42 +163,59 @@ private:
 
 } // namespace
 
+namespace {
+
+void FormatField(std::string& text, const SettingsRecord& record, const Field& f) {
+    char line[96];
+    if (f.Integer) {
+        std::snprintf(line, sizeof line, "%s: %d\r\n", f.Key, record.*f.Integer);
+    } else {
+        std::snprintf(line, sizeof line, "%s: %f\r\n", f.Key, static_cast<double>(record.*f.Real));
+    }
+    text += line;
+}
+
+// A number that does not parse leaves the field, and the text, as they are.
+void ReadField(Scanner& scan, SettingsRecord& record, const Field& f) {
+    if (f.Integer) {
+        int32_t value = 0;
+        if (scan.ReadInteger(value)) {
+            record.*f.Integer = static_cast<int16_t>(static_cast<uint16_t>(value));
+        }
+    } else {
+        float value = 0;
+        if (scan.ReadReal(value)) {
+            record.*f.Real = value;
+        }
+    }
+}
+
+} // namespace
+
 std::string FormatSettings(const SettingsRecord& record) {
     std::string text;
-    char line[96];
-    for (const Field& f : Fields) {
-        if (f.Integer) {
-            std::snprintf(line, sizeof line, "%s: %d\r\n", f.Key, record.*f.Integer);
-        } else {
-            std::snprintf(line, sizeof line, "%s: %f\r\n", f.Key,
-                          static_cast<double>(record.*f.Real));
-        }
-        text += line;
+    for (const Field& f : PlacedFields) {
+        FormatField(text, record, f);
+    }
+    for (const Field& f : KeyedFields) {
+        FormatField(text, record, f);
     }
     return text;
 }
 
 void ParseSettings(SettingsRecord& record, CharSource& text) {
     Scanner scan(text);
-    for (const Field& f : Fields) {
-        bool keyed = false;
-        if (!scan.SkipWord(f.Key, keyed)) {
+    constexpr size_t PlacedCount = sizeof PlacedFields / sizeof PlacedFields[0];
+    for (size_t pair = 0; pair < PlacedCount + KeyedCount; ++pair) {
+        const Field* keyed = nullptr;
+        if (!scan.SkipWord(keyed)) {
             return; // end of text: every remaining field keeps its value
         }
-        if (f.UnderItsKey && !keyed) {
-            return; // another line's value, or another key: the field keeps its value
+        const Field* field = pair < PlacedCount ? &PlacedFields[pair] : keyed;
+        if (!field) {
+            return; // another line's value, or another key: the rest keep their values
         }
-        if (f.Integer) {
-            int32_t value = 0;
-            if (scan.ReadInteger(value)) {
-                record.*f.Integer = static_cast<int16_t>(static_cast<uint16_t>(value));
-            }
-        } else {
-            float value = 0;
-            if (scan.ReadReal(value)) {
-                record.*f.Real = value;
-            }
-        }
+        ReadField(scan, record, *field);
     }
 }
 

@@ -19,6 +19,8 @@ struct SettingsRecord {
     int16_t Opacity = 255;
     int16_t AntiAlias = 2; // 0 none, 1 3 x 3, 2 5 x 5
     int16_t Invert = 0;    // inverted colours of the enlarged view: any value but 0 is on
+    int16_t PixelGrid = 0; // pixel mode of the enlarged view (the grid, the centre pixel
+                           // framed, its colour): any value but 0 is on
 };
 
 extern SettingsRecord Settings;
@@ -51,15 +53,19 @@ private:
     std::FILE* File;
 };
 
-// The eleven lines of the settings file, CR LF after each. Invert came last, after the
-// first ten, so a copy of the program that knows only those still reads the file.
+// The twelve lines of the settings file, CR LF after each. Invert and then PixelGrid came
+// last, after the first ten, so a copy of the program that knows only those (or those and
+// Invert) still reads the file.
 std::string FormatSettings(const SettingsRecord& record);
 
-// Reads up to eleven "word number" pairs into the fields by position. The first ten words are
-// never compared with the keys: a number that does not parse leaves its field and the text
-// as they are, so the next field starts reading there and every later value lands one field
-// on. The eleventh pair is read into Invert only when its word is exactly "Invert:", so a
-// file of ten lines, as written before Invert, leaves Invert as it was whatever its values.
+// Reads up to twelve "word number" pairs. The first ten go into the fields by position, their
+// words never compared with the keys: a number that does not parse leaves its field and the
+// text as they are, so the next field starts reading there and every later value lands one
+// field on. The two pairs after them are read by their words: one whose word is exactly
+// "Invert:" into Invert, one whose word is exactly "PixelGrid:" into PixelGrid, in either
+// order; reading ends at a pair with any other word. So a file of ten lines, as written before
+// Invert, leaves both as they were whatever its values, and one of eleven, as written before
+// PixelGrid, leaves PixelGrid as it was.
 void ParseSettings(SettingsRecord& record, CharSource& text);
 
 // The only checks the reader makes: the language and the zoom.

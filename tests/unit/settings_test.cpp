@@ -20,7 +20,7 @@ SettingsRecord Read(const std::string& text) {
 // zoom's digits beyond the sixth decimal, and a field the writer's table might miss.
 bool operator==(const SettingsRecord& a, const SettingsRecord& b) {
     return FormatSettings(a) == FormatSettings(b) && a.Loupe_Zoom == b.Loupe_Zoom &&
-           a.Invert == b.Invert;
+           a.Invert == b.Invert && a.PixelGrid == b.PixelGrid;
 }
 
 SettingsRecord With(void (*change)(SettingsRecord&)) {
@@ -39,7 +39,8 @@ const std::string DefaultFile = "Language_id: 0\r\n"
                                 "ShowKey: 77\r\n"
                                 "Opacity: 255\r\n"
                                 "AntiAlias: 2\r\n"
-                                "Invert: 0\r\n";
+                                "Invert: 0\r\n"
+                                "PixelGrid: 0\r\n";
 
 // The file as written before Invert: ten lines, ending with AntiAlias.
 std::string FirstTenLines(const std::string& file) {
@@ -47,9 +48,15 @@ std::string FirstTenLines(const std::string& file) {
     return file.substr(0, end);
 }
 
+// The file as written before PixelGrid: eleven lines, ending with Invert.
+std::string FirstElevenLines(const std::string& file) {
+    const size_t end = file.find("PixelGrid:");
+    return file.substr(0, end);
+}
+
 } // namespace
 
-TEST(SettingsFile, DefaultsAreWrittenAsElevenCrLfLines) {
+TEST(SettingsFile, DefaultsAreWrittenAsTwelveCrLfLines) {
     EXPECT_EQ(FormatSettings(SettingsRecord{}), DefaultFile);
 }
 
@@ -69,11 +76,12 @@ TEST(SettingsFile, InvertIsAnEleventhLineThatTenLineFilesDoWithout) {
         int16_t Invert;        // read from the whole text
         SettingsRecord Others; // every other field
     };
-    const std::string changedFile = FormatSettings(changed);
+    const std::string changedFile = FirstElevenLines(FormatSettings(changed));
     const Case cases[] = {
         {"ten lines: the defaults", FirstTenLines(DefaultFile), 0, {}},
         {"ten lines: other values", FirstTenLines(changedFile), 0, changed},
         {"eleven lines, off", changedFile, 0, changed},
+        {"twelve lines, off", FormatSettings(changed), 0, changed},
         {"eleven lines, on", FirstTenLines(changedFile) + "Invert: 1\r\n", 1, changed},
         {"eleven lines, on, without the last line end",
          FirstTenLines(DefaultFile) + "Invert: 1",
@@ -93,7 +101,7 @@ TEST(SettingsFile, InvertIsAnEleventhLineThatTenLineFilesDoWithout) {
          {}},
         {"a word for a value", FirstTenLines(DefaultFile) + "Invert: yes\r\n", 0, {}},
         {"a key without a value", FirstTenLines(DefaultFile) + "Invert:", 0, {}},
-        // What follows the eleventh pair is not read, as what followed the tenth never was.
+        // A twelfth line of another word is not read, as what followed the tenth never was.
         {"a twelfth line", FirstTenLines(DefaultFile) + "Invert: 1\r\nExtra: 5\r\n", 1, {}},
     };
     for (const Case& c : cases) {
@@ -149,13 +157,83 @@ TEST(SettingsFile, InvertIsReadOnlyUnderItsOwnWord) {
     }
 }
 
-TEST(SettingsFile, InvertRoundTripsAndIsTheLastLine) {
+// PixelGrid came after Invert: the twelfth line. The two after the first ten are read by
+// their words, in either order; a file of ten or eleven lines, as earlier versions wrote it,
+// reads as before and leaves PixelGrid as it was; and those versions read the first ten or
+// eleven lines of this one's file as they always did.
+TEST(SettingsFile, PixelGridIsATwelfthLineReadByItsWord) {
+    const std::string ten = FirstTenLines(DefaultFile);
+    const std::string badLength = [&ten] {
+        std::string text = ten;
+        return text.replace(text.find("Length: 200"), 11, "Length: abc");
+    }();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        int16_t Before; // PixelGrid before the reading
+        int16_t Invert, PixelGrid;
+    };
+    const Case cases[] = {
+        {"twelve lines, both on", ten + "Invert: 1\r\nPixelGrid: 1\r\n", 0, 1, 1},
+        {"twelve lines, pixel mode only", ten + "Invert: 0\r\nPixelGrid: 1\r\n", 0, 0, 1},
+        {"twelve lines, off", ten + "Invert: 1\r\nPixelGrid: 0\r\n", 1, 1, 0},
+        {"the two the other way round", ten + "PixelGrid: 1\r\nInvert: 1\r\n", 0, 1, 1},
+        {"pixel mode without the inversion's line", ten + "PixelGrid: 1\r\n", 0, 0, 1},
+        {"a hand-edited 7", ten + "Invert: 0\r\nPixelGrid: 7\r\n", 0, 0, 7},
+        {"the low 16 bits", ten + "Invert: 0\r\nPixelGrid: 65537\r\n", 0, 0, 1},
+        // Files of earlier versions, and files cut short: PixelGrid keeps its value.
+        {"ten lines", ten, 1, 0, 1},
+        {"eleven lines", ten + "Invert: 1\r\n", 1, 1, 1},
+        {"eleven lines and a key without a value", ten + "Invert: 1\r\nPixelGrid:", 1, 1, 1},
+        {"a word for a value", ten + "Invert: 0\r\nPixelGrid: on\r\n", 1, 0, 1},
+        // Only the word itself, with its colon, and only right after the ten.
+        {"another word", ten + "Invert: 0\r\nPixelGrids: 1\r\n", 0, 0, 0},
+        {"the word in other case", ten + "Invert: 0\r\npixelgrid: 1\r\n", 0, 0, 0},
+        {"the word without its colon", ten + "Invert: 0\r\nPixelGrid 1\r\n", 0, 0, 0},
+        {"after another line", ten + "Extra: 1\r\nPixelGrid: 1\r\n", 0, 0, 0},
+        {"as a thirteenth line", ten + "Invert: 0\r\nInvert: 0\r\nPixelGrid: 1\r\n", 0, 0, 0},
+        // The shift of an unreadable value reaches the two keyed lines too.
+        {"twelve lines, an unreadable length", badLength + "Invert: 1\r\nPixelGrid: 1\r\n", 0, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SettingsRecord read;
+        read.PixelGrid = c.Before;
+        StringSource source(c.Text);
+        ParseSettings(read, source);
+        CheckSettings(read);
+        EXPECT_EQ(read.Invert, c.Invert) << c.Name;
+        EXPECT_EQ(read.PixelGrid, c.PixelGrid) << c.Name;
+        // The first ten fields read as they always did.
+        SettingsRecord tenOnly = Read(FirstTenLines(c.Text));
+        tenOnly.Invert = read.Invert;
+        tenOnly.PixelGrid = read.PixelGrid;
+        EXPECT_TRUE(tenOnly == read) << c.Name;
+    }
+}
+
+TEST(SettingsFile, PixelGridRoundTripsAndIsTheLastLine) {
+    for (int16_t pixelGrid : {0, 1, 2, -1, 32767, -32768}) {
+        SettingsRecord r;
+        r.Invert = 1;
+        r.PixelGrid = pixelGrid;
+        const std::string text = FormatSettings(r);
+        const std::string last = "Invert: 1\r\nPixelGrid: " + std::to_string(pixelGrid) + "\r\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << pixelGrid;
+        EXPECT_TRUE(Read(text) == r) << pixelGrid;
+        // A version that knows Invert but not PixelGrid reads the first eleven lines as before.
+        EXPECT_EQ(Read(FirstElevenLines(text)).Invert, 1) << pixelGrid;
+    }
+}
+
+TEST(SettingsFile, InvertRoundTripsAndIsTheEleventhLine) {
     for (int16_t invert : {0, 1, 2, -1, 32767, -32768}) {
         SettingsRecord r;
         r.AntiAlias = 1;
         r.Invert = invert;
         const std::string text = FormatSettings(r);
-        const std::string last = "Invert: " + std::to_string(invert) + "\r\n";
+        const std::string last = "Invert: " + std::to_string(invert) + "\r\nPixelGrid: 0\r\n";
         ASSERT_GE(text.size(), last.size());
         EXPECT_EQ(text.substr(text.size() - last.size()), last) << invert;
         SettingsRecord off = r;
@@ -178,6 +256,7 @@ TEST(SettingsFile, SavedRecordReadsBackTheSame) {
     r.Opacity = 127;
     r.AntiAlias = 7;
     r.Invert = 1;
+    r.PixelGrid = 1;
     const std::string text = FormatSettings(r);
     EXPECT_NE(text.find("Loupe_Zoom: 2.300000\r\n"), std::string::npos);
     EXPECT_NE(text.find("Length: -25536\r\n"), std::string::npos);
