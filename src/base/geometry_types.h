@@ -43,3 +43,14 @@ inline int32_t Trunc(double v) {
     }
     return static_cast<int32_t>(v);
 }
+
+// Narrows a 64-bit integer to 32 bits, saturating at the ends of the range.
+inline int32_t Saturate(int64_t v) {
+    if (v < std::numeric_limits<int32_t>::min()) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    if (v > std::numeric_limits<int32_t>::max()) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(v);
+}

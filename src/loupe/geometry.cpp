@@ -32,10 +32,17 @@ LabelBox TopCentreLabel(int32_t loupeCx) {
             {Trunc(loupeCx * 0.5 - 8), 4}};
 }
 
+// Where the edge from a to b crosses row y; the edge must cross it.
+double Crossing(Point a, Point b, int32_t y) {
+    return a.X + (static_cast<double>(y) - a.Y) * (static_cast<double>(b.X) - a.X) /
+                     (static_cast<double>(b.Y) - a.Y);
+}
+
 // How many times the outline winds around the point (x, y), counted along a ray to the
 // right: each edge crossing it downward adds one, upward takes one. An edge holds its top
 // end and not its bottom one, and a point on an edge counts as right of it, so that of two
 // regions that share an edge, the one to the right has its points.
+
 int WindingNumber(const HeartOutline& outline, int32_t x, int32_t y) {
     int winding = 0;
     for (size_t i = 0; i < outline.size(); ++i) {
@@ -44,26 +51,11 @@ int WindingNumber(const HeartOutline& outline, int32_t x, int32_t y) {
         if ((a.Y <= y) == (b.Y <= y)) {
             continue; // the edge lies wholly above or below the ray, or along it
         }
-        const double crossing = a.X + (static_cast<double>(y) - a.Y) *
-                                          (static_cast<double>(b.X) - a.X) /
-                                          (static_cast<double>(b.Y) - a.Y);
-        if (crossing > x) {
+        if (Crossing(a, b, y) > x) {
             winding += b.Y > a.Y ? 1 : -1;
         }
     }
     return winding;
-}
-
-// The window region is the outline filled with the WINDING rule. Its pixels are sampled at
-// their whole coordinates, which are the pixels' centres for GDI: a pixel belongs to it
-// when the outline winds around the point (x, y).
-bool RowInsideHeart(const HeartOutline& outline, int32_t y, int32_t left, int32_t right) {
-    for (int32_t x = left; x < right; ++x) {
-        if (WindingNumber(outline, x, y) == 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 int32_t HeartLabelDrop(const HeartOutline& outline, int32_t loupeCx, int32_t loupeCy) {
@@ -73,7 +65,7 @@ int32_t HeartLabelDrop(const HeartOutline& outline, int32_t loupeCx, int32_t lou
     }
     int32_t rowsInside = 0; // the rows up to y that lie inside, without a gap
     for (int32_t y = box.Top; y < loupeCy; ++y) {
-        rowsInside = RowInsideHeart(outline, y, box.Left, box.Right) ? rowsInside + 1 : 0;
+        rowsInside = RowInsideOutline(outline, y, box.Left, box.Right) ? rowsInside + 1 : 0;
         if (rowsInside == box.Height()) {
             return y + 1 - box.Height() - box.Top;
         }
@@ -83,10 +75,44 @@ int32_t HeartLabelDrop(const HeartOutline& outline, int32_t loupeCx, int32_t lou
 
 } // namespace
 
+// The window region is the outline filled with the WINDING rule. Its pixels are sampled at
+// their whole coordinates, which are the pixels' centres for GDI: a pixel belongs to it
+// when the outline winds around the point (x, y). Along a row the winding changes only where
+// an edge crosses it: at the first whole x at or right of each crossing. So the row's first
+// pixel and those points decide for all of it, a few dozen tests instead of one a pixel.
+bool RowInsideOutline(const HeartOutline& outline, int32_t y, int32_t left, int32_t right) {
+    if (left >= right) {
+        return true;
+    }
+    if (WindingNumber(outline, left, y) == 0) {
+        return false;
+    }
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Point a = outline[i];
+        const Point b = outline[(i + 1) % outline.size()];
+        if ((a.Y <= y) == (b.Y <= y)) {
+            continue;
+        }
+        const double crossing = Crossing(a, b, y);
+        if (!(crossing > left && crossing < right)) {
+            continue;
+        }
+        // The first whole x at or right of the crossing; rounded up by hand, as a call to
+        // the library's ceil would bring x87 code into the 32-bit build.
+        int32_t from = Trunc(crossing);
+        from += from < crossing ? 1 : 0;
+        if (from < right && WindingNumber(outline, from, y) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LoupeGeometry ComputeGeometry(Point cursor, int32_t length, int32_t width, float zoom) {
     LoupeGeometry g;
     const double z = static_cast<double>(zoom);
 
+    g.Centre = cursor;
     g.LoupeCx = length;
     g.LoupeCy = width;
     g.LoupeLeft = Trunc(cursor.X - g.LoupeCx * 0.5);
@@ -119,6 +145,14 @@ LoupeGeometry ComputeGeometry(Point cursor, int32_t length, int32_t width, float
     }
     g.HeartLabelDrop = HeartLabelDrop(g.HeartPoints, g.LoupeCx, g.LoupeCy);
     return g;
+}
+
+void MoveLoupeTo(LoupeGeometry& g, Point corner) {
+    // In 64 bits, saturated: a wild size puts the corner far from the centre.
+    g.Centre = {Saturate(int64_t{g.Centre.X} + corner.X - g.LoupeLeft),
+                Saturate(int64_t{g.Centre.Y} + corner.Y - g.LoupeTop)};
+    g.LoupeLeft = corner.X;
+    g.LoupeTop = corner.Y;
 }
 
 WindowShape WindowShapeFor(int32_t loupeForm) {

@@ -13,6 +13,9 @@ constexpr int HeartPointCount = 26;
 using HeartOutline = std::array<Point, HeartPointCount>;
 
 struct LoupeGeometry {
+    // The screen point the loupe stands on: its pixel is the one the colour copy reads. It
+    // moves with the loupe.
+    Point Centre;
     int32_t LoupeLeft = 0;
     int32_t LoupeTop = 0;
     int32_t LoupeCx = 0;
@@ -33,6 +36,14 @@ struct LoupeGeometry {
 
 // length is the loupe's extent along x and width its extent along y.
 LoupeGeometry ComputeGeometry(Point cursor, int32_t length, int32_t width, float zoom);
+
+// Whether every pixel of row y from left to right (exclusive) lies in the region that
+// CreatePolygonRgn makes of the outline with the WINDING rule, pixels sampled at their whole
+// coordinates as GDI samples them.
+bool RowInsideOutline(const HeartOutline& outline, int32_t y, int32_t left, int32_t right);
+
+// The loupe moved so that its top-left corner is at corner; its centre keeps its place in it.
+void MoveLoupeTo(LoupeGeometry& g, Point corner);
 
 // Where the loupe stands on the screen.
 inline Rect ScreenRect(const LoupeGeometry& g) {

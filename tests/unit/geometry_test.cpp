@@ -1,4 +1,5 @@
 #include "loupe/geometry.h"
+#include "unit/heart_reference.h"
 #include "unit/printers.h"
 
 #include <gtest/gtest.h>
@@ -174,26 +175,6 @@ TEST(Geometry, LabelBoxByForm) {
 
 namespace {
 
-// The heart's window region, worked out here on its own: CreatePolygonRgn over the outline
-// with the WINDING rule. GDI puts a pixel's centre at its whole coordinates, so a pixel is
-// in when the outline winds around the point (x, y); an edge holds its top end but not its
-// bottom one, and a point on an edge goes to the region on its right. The side of an edge
-// is an exact cross product.
-bool InHeartRegion(const HeartOutline& outline, int32_t x, int32_t y) {
-    int winding = 0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Point a = outline[i], b = outline[(i + 1) % outline.size()];
-        const int64_t side =
-            (int64_t{b.X} - a.X) * (int64_t{y} - a.Y) - (int64_t{b.Y} - a.Y) * (int64_t{x} - a.X);
-        if (a.Y <= y && y < b.Y && side > 0) {
-            ++winding; // a downward edge passing right of the point
-        } else if (b.Y <= y && y < a.Y && side < 0) {
-            --winding; // an upward one
-        }
-    }
-    return winding != 0;
-}
-
 // The pixels of a box (right and bottom exclusive) that lie inside the heart's region.
 int PixelsInHeart(const HeartOutline& outline, const Rect& box) {
     int inside = 0;
@@ -265,4 +246,64 @@ TEST(Geometry, HeartLabelOfWildSizesStaysDefined) {
         EXPECT_GE(heart->Box.Top, 5);
         EXPECT_LE(heart->Box.Bottom, std::max(size, 19));
     }
+}
+
+// The row test takes a few points of each row instead of every pixel; it must agree with the
+// region pixel by pixel, for both outlines, on every row and for spans that start and end on
+// and beside the edges.
+TEST(Geometry, RowInsideOutlineAgreesWithTheRegionPixelByPixel) {
+    const int32_t sizes[][2] = {{50, 50}, {53, 50}, {200, 200}, {201, 200}, {333, 177}, {77, 413}};
+    for (const auto& size : sizes) {
+        const LoupeGeometry g = ComputeGeometry({0, 0}, size[0], size[1], 2.0f);
+        for (const HeartOutline* outline : {&g.HeartPoints, &g.HeartFramePoints}) {
+            for (int32_t y = -1; y <= size[1] + 1; ++y) {
+                // Where the row is inside, the runs of inside pixels along it.
+                std::vector<bool> in;
+                for (int32_t x = -2; x <= size[0] + 2; ++x) {
+                    in.push_back(InHeartRegion(*outline, x, y));
+                }
+                for (int32_t left = -2; left <= size[0] + 2; left += 3) {
+                    for (int32_t right = left; right <= size[0] + 3; right += 2) {
+                        const bool all =
+                            std::all_of(in.begin() + (left + 2), in.begin() + (right + 2),
+                                        [](bool b) { return b; });
+                        ASSERT_EQ(RowInsideOutline(*outline, y, left, right), all)
+                            << size[0] << " x " << size[1] << ", row " << y << ", " << left
+                            << " to " << right;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The centre is the point the loupe was placed at, and goes where the loupe goes, keeping its
+// place in it (an arrow's step sets it itself).
+TEST(Geometry, TheCentreMovesWithTheLoupe) {
+    struct Case {
+        const char* Name;
+        Point Cursor;
+        int32_t Cx, Cy;
+        Point Corner;      // moved to
+        Point CentreAfter; // where the centre is then
+    };
+    const Case cases[] = {
+        {"defaults", {500, 400}, 200, 200, {416, 300}, {516, 400}},
+        {"odd sizes", {500, 400}, 201, 99, {0, 0}, {101, 50}},
+        {"onto a monitor left of the main one", {10, 10}, 200, 200, {-1000, -50}, {-900, 50}},
+        {"odd sizes at negative places", {-10, -10}, 201, 201, {-10, -10}, {90, 90}},
+    };
+    for (const Case& c : cases) {
+        LoupeGeometry g = ComputeGeometry(c.Cursor, c.Cx, c.Cy, 2.0f);
+        EXPECT_EQ(g.Centre, c.Cursor) << c.Name;
+        const LoupeGeometry before = g;
+        MoveLoupeTo(g, c.Corner);
+        EXPECT_EQ((Point{g.LoupeLeft, g.LoupeTop}), c.Corner) << c.Name;
+        EXPECT_EQ(g.Centre, c.CentreAfter) << c.Name;
+        EXPECT_EQ(g.SourceRect, before.SourceRect) << c.Name;
+    }
+    // A wild size puts the corner far away: the centre saturates instead of overflowing.
+    LoupeGeometry wild = ComputeGeometry({0, 0}, 32767, 32767, 1.0f);
+    MoveLoupeTo(wild, {2147483647, 2147483647});
+    EXPECT_EQ(wild.Centre, (Point{2147483647, 2147483647}));
 }
