@@ -128,11 +128,13 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
 
         capturePicture();
         ::GdiFlush();
-        total.Time([&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, false, label, blend); });
+        total.Time([&] {
+            canvas.PaintEnlarged(window.Get(), g, 0, smooth, false, label, nullptr, blend);
+        });
         capturePicture();
         ::GdiFlush();
         totalInverted.Time(
-            [&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, true, label, blend); });
+            [&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, true, label, nullptr, blend); });
     }
     return {c,
             unit.Median(),

@@ -51,6 +51,20 @@ private:
     bool IsOpen;
 };
 
+// Empties the clipboard and hands it block as format; the clipboard owns the block from then
+// on. False, with the block still ours, when the clipboard stays busy or refuses it.
+bool PutOnClipboard(HWND owner, UINT format, GlobalBlock& block) {
+    const OpenClipboardScope clipboard(owner);
+    if (!clipboard || !::EmptyClipboard()) {
+        return false;
+    }
+    if (!::SetClipboardData(format, block.Get())) {
+        return false;
+    }
+    block.Release(); // the clipboard owns the block from now on
+    return true;
+}
+
 } // namespace
 
 void CopyScreenArea(HDC target, HDC screen, const Rect& area) {
@@ -126,14 +140,21 @@ bool CopyScreenToClipboard(HWND owner, const Rect& area) {
     std::memcpy(dib, &header, sizeof header);
     std::memcpy(dib + sizeof header, picture->Bits.data(), picture->Bits.size());
     ::GlobalUnlock(block.Get());
+    return PutOnClipboard(owner, CF_DIB, block);
+}
 
-    const OpenClipboardScope clipboard(owner);
-    if (!clipboard || !::EmptyClipboard()) {
+bool CopyTextToClipboard(HWND owner, std::u16string_view text) {
+    const size_t bytes = (text.size() + 1) * sizeof(char16_t); // with its terminating zero
+    GlobalBlock block(::GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!block) {
         return false;
     }
-    if (!::SetClipboardData(CF_DIB, block.Get())) {
+    auto* chars = static_cast<char16_t*>(::GlobalLock(block.Get()));
+    if (!chars) {
         return false;
     }
-    block.Release(); // the clipboard owns the block from now on
-    return true;
+    std::memcpy(chars, text.data(), text.size() * sizeof(char16_t));
+    chars[text.size()] = u'\0';
+    ::GlobalUnlock(block.Get());
+    return PutOnClipboard(owner, CF_UNICODETEXT, block);
 }

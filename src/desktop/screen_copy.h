@@ -1,5 +1,5 @@
 // Copies of a part of the screen: into the loupe's capture, as a picture of its own, and
-// onto the clipboard.
+// onto the clipboard; and a line of text onto the clipboard.
 #pragma once
 
 #include "base/geometry_types.h"
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // Copies the pixels of screen (a DC of the whole screen) in area (screen coordinates) to
@@ -37,3 +38,7 @@ std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area);
 // black beyond the screen as above. Another program may hold the clipboard: it is asked
 // again for about 100 ms. False when nothing was put on the clipboard.
 bool CopyScreenToClipboard(HWND owner, const Rect& area);
+
+// Puts text on the clipboard as CF_UNICODETEXT, owned by owner, asking a clipboard that
+// another program holds again for about 100 ms as above. False when nothing was put there.
+bool CopyTextToClipboard(HWND owner, std::u16string_view text);

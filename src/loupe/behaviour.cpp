@@ -69,11 +69,13 @@ KeyDecision KeyMeaning(int32_t key, int16_t showKey, int16_t hideKey, bool showP
     if (modifiers.Control) {
         switch (key) {
         case 'C':
-            return Only(KeyAction::Copy);
+            return Only(modifiers.Shift ? KeyAction::CopyColour : KeyAction::Copy);
         case 'S':
             return Only(KeyAction::Save);
         case 'I':
             return Only(KeyAction::ToggleInvert);
+        case 'G':
+            return Only(KeyAction::TogglePixelMode);
         default:
             break;
         }
@@ -114,8 +116,10 @@ KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool sh
     const KeyDecision d = KeyMeaning(key, showKey, hideKey, showPending, modifiers);
     switch (d.Action) {
     case KeyAction::Copy:
+    case KeyAction::CopyColour:
     case KeyAction::Save:
     case KeyAction::ToggleInvert:
+    case KeyAction::TogglePixelMode:
     case KeyAction::ToggleEnlarged:
         return repeat ? KeyDecision{} : d;
     default:

@@ -22,13 +22,15 @@ enum class KeyAction {
     None,
     Show,
     Hide,
-    Copy,           // Ctrl + C
-    Save,           // Ctrl + S
-    ToggleInvert,   // Ctrl + I
-    ToggleEnlarged, // Space, Enter
-    Move,           // the arrows: Step pixels, 10 with Shift
-    ZoomIn,         // + on the main keyboard or the number pad
-    ZoomOut,        // - likewise
+    Copy,            // Ctrl + C
+    CopyColour,      // Ctrl + Shift + C
+    Save,            // Ctrl + S
+    ToggleInvert,    // Ctrl + I
+    TogglePixelMode, // Ctrl + G
+    ToggleEnlarged,  // Space, Enter
+    Move,            // the arrows: Step pixels, 10 with Shift
+    ZoomIn,          // + on the main keyboard or the number pad
+    ZoomOut,         // - likewise
 };
 
 struct KeyModifiers {

@@ -74,10 +74,14 @@ std::optional<ViewEvent> ViewEventForKey(const KeyDecision& key, bool visible, b
         return ViewEvent::Key(K::Hide, visible, enabled);
     case KeyAction::Copy:
         return ViewEvent::Key(K::Copy, visible, enabled);
+    case KeyAction::CopyColour:
+        return ViewEvent::Key(K::CopyColour, visible, enabled);
     case KeyAction::Save:
         return ViewEvent::Key(K::Save, visible, enabled);
     case KeyAction::ToggleInvert:
         return ViewEvent::Key(K::ToggleInvert, visible, enabled);
+    case KeyAction::TogglePixelMode:
+        return ViewEvent::Key(K::TogglePixelMode, visible, enabled);
     case KeyAction::ToggleEnlarged:
         return ViewEvent::Key(K::ToggleEnlarged, visible, enabled);
     case KeyAction::Move:
@@ -166,6 +170,15 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
             out.Add(A::Copy);
         }
         break;
+    case K::CopyColour:
+        // The colour is the one the paint records from its capture: a paint now, so that it
+        // is the screen's colour at this moment, where the loupe stands now.
+        if (event.Visible) {
+            out.Add(A::Repaint);
+            out.Add(A::PaintDue);
+            out.Add(A::CopyColour);
+        }
+        break;
     case K::Save:
         // A disabled loupe owns a modal window already, perhaps this very dialog, and a hot
         // key's posted key-down may still reach it.
@@ -181,6 +194,14 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         // Saved at once: the key has no dialog to confirm it, and nothing is saved at the end.
         if (event.Visible) {
             out.Add(A::ToggleInvert);
+            out.Add(A::Repaint);
+            out.Add(A::SaveSettings);
+        }
+        break;
+    case K::TogglePixelMode:
+        // Saved at once, as the inversion is.
+        if (event.Visible) {
+            out.Add(A::TogglePixelMode);
             out.Add(A::Repaint);
             out.Add(A::SaveSettings);
         }

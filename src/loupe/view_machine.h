@@ -27,25 +27,27 @@ struct ViewState {
 bool operator==(const ViewState& a, const ViewState& b);
 
 enum class ViewEventKind {
-    Press,          // the left button went down on the loupe
-    Release,        // and up again
-    CaptureLost,    // another window took the mouse (a menu, Alt + Tab, another program)
-    MouseMoved,     // the mouse moved over the loupe, or anywhere while a press holds it
-    PaintBegin,     // the paint hides the window to capture the screen beneath it
-    PaintEnd,       // the window shows again, before the view is drawn
-    Painted,        // the paint is over
-    Wheel,          // a wheel message, in deltas
-    Zoom,           // + and -: notches of the wheel
-    ToggleEnlarged, // Space, Enter
-    Move,           // an arrow key
-    Copy,           // Ctrl + C
-    Save,           // Ctrl + S
-    PictureTaken,   // the picture Ctrl + S asked for has been taken
-    ToggleInvert,   // Ctrl + I
-    Show,           // the Show command, the show key, a later start
-    Hide,           // the hide key or letter
-    SessionEnding,  // Windows ends the program
-    Close,          // Esc, ALT + F4, Exit
+    Press,           // the left button went down on the loupe
+    Release,         // and up again
+    CaptureLost,     // another window took the mouse (a menu, Alt + Tab, another program)
+    MouseMoved,      // the mouse moved over the loupe, or anywhere while a press holds it
+    PaintBegin,      // the paint hides the window to capture the screen beneath it
+    PaintEnd,        // the window shows again, before the view is drawn
+    Painted,         // the paint is over
+    Wheel,           // a wheel message, in deltas
+    Zoom,            // + and -: notches of the wheel
+    ToggleEnlarged,  // Space, Enter
+    Move,            // an arrow key
+    Copy,            // Ctrl + C
+    CopyColour,      // Ctrl + Shift + C
+    Save,            // Ctrl + S
+    PictureTaken,    // the picture Ctrl + S asked for has been taken
+    ToggleInvert,    // Ctrl + I
+    TogglePixelMode, // Ctrl + G
+    Show,            // the Show command, the show key, a later start
+    Hide,            // the hide key or letter
+    SessionEnding,   // Windows ends the program
+    Close,           // Esc, ALT + F4, Exit
 };
 
 struct ViewEvent {
@@ -75,23 +77,25 @@ std::optional<ViewEvent> ViewEventForKey(const KeyDecision& key, bool visible, b
                                          float zoomNow);
 
 enum class ViewActionKind {
-    TakeMouse,      // capture the mouse for the loupe
-    LetGoOfMouse,   // release the mouse capture if the loupe has it
-    UpdateCursor,   // the press cursor in the enlarged view, the idle one otherwise
-    Repaint,        // invalidate the whole window
-    SaveSettings,   // write the settings file
-    SetZoom,        // Zoom: the zoom to show from now on
-    ToggleInvert,   // inverted colours on or off
-    MoveTo,         // Point: the loupe's new top-left corner
-    MoveBy,         // Point: an arrow's step of the loupe's centre, within the monitors
-    Copy,           // the screen under the loupe onto the clipboard
-    TakePicture,    // the screen under the loupe as a picture, for saving (PictureTaken)
-    PaintDue,       // carry out a paint still due, now
-    AskWhereToSave, // the Save As dialog for the picture taken
-    ShowLoupe,      // the loupe at the mouse pointer, with the settings now in force
-    Park,           // hide the loupe
-    LeaveSession,   // the tray icon goes and every nested modal run ends
-    End,            // the loupe's run ends, and the program
+    TakeMouse,       // capture the mouse for the loupe
+    LetGoOfMouse,    // release the mouse capture if the loupe has it
+    UpdateCursor,    // the press cursor in the enlarged view, the idle one otherwise
+    Repaint,         // invalidate the whole window
+    SaveSettings,    // write the settings file
+    SetZoom,         // Zoom: the zoom to show from now on
+    ToggleInvert,    // inverted colours on or off
+    TogglePixelMode, // pixel mode of the enlarged view on or off
+    MoveTo,          // Point: the loupe's new top-left corner
+    MoveBy,          // Point: an arrow's step of the loupe's centre, within the monitors
+    Copy,            // the screen under the loupe onto the clipboard
+    CopyColour,      // the colour of the screen pixel at the loupe's centre onto the clipboard
+    TakePicture,     // the screen under the loupe as a picture, for saving (PictureTaken)
+    PaintDue,        // carry out a paint still due, now
+    AskWhereToSave,  // the Save As dialog for the picture taken
+    ShowLoupe,       // the loupe at the mouse pointer, with the settings now in force
+    Park,            // hide the loupe
+    LeaveSession,    // the tray icon goes and every nested modal run ends
+    End,             // the loupe's run ends, and the program
 };
 
 struct ViewAction {

@@ -157,6 +157,9 @@ void DlgLoupe::Carry(const ViewAction& action) {
     case ViewActionKind::ToggleInvert:
         Settings.Invert = Settings.Invert ? 0 : 1;
         break;
+    case ViewActionKind::TogglePixelMode:
+        Settings.PixelGrid = Settings.PixelGrid ? 0 : 1;
+        break;
     case ViewActionKind::MoveTo:
         Surface.MoveTo(action.At);
         break;
@@ -165,6 +168,9 @@ void DlgLoupe::Carry(const ViewAction& action) {
         break;
     case ViewActionKind::Copy:
         Copy();
+        break;
+    case ViewActionKind::CopyColour:
+        CopyColour();
         break;
     case ViewActionKind::TakePicture:
         TakePicture();

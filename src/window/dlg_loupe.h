@@ -51,6 +51,7 @@ private:
     void SetZoom(float zoom);
     void MoveBy(Point step);
     void Copy();
+    void CopyColour();
     void TakePicture();
     void AskWhereToSave();
     void LeaveSession();

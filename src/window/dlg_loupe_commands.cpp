@@ -1,11 +1,13 @@
-// The loupe's commands that reach beyond its view: the tray icon's menu and its items, and
-// the copies Ctrl + C and Ctrl + S make of what the loupe shows.
+// The loupe's commands that reach beyond its view: the tray icon's menu and its items, the
+// copies Ctrl + C and Ctrl + S make of what the loupe shows, and the colour Ctrl + Shift + C
+// copies.
 #include "window/dlg_loupe.h"
 
 #include "desktop/picture_save.h"
 #include "dialogs/dlg_about.h"
 #include "dialogs/dlg_options.h"
 #include "dialogs/help_file.h"
+#include "loupe/colour_readout.h"
 #include "settings/settings.h"
 #include "tray/menu_commands.h"
 #include "tray/tray_menu.h"
@@ -38,6 +40,15 @@ bool DlgLoupe::OnCommand(WORD id, WORD code, HWND control) {
 // What the loupe shows at this moment, cut to its rectangle, onto the clipboard.
 void DlgLoupe::Copy() {
     if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Surface.Geometry()))) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
+    }
+}
+
+// The screen's own colour at the loupe's centre, from the capture of the paint just done, onto
+// the clipboard as text.
+void DlgLoupe::CopyColour() {
+    const std::optional<Colour> colour = Surface.CentreColour();
+    if (!colour || !CopyTextToClipboard(Hwnd(), HexColourText(*colour))) {
         ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
     }
 }

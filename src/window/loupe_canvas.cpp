@@ -5,7 +5,9 @@
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
 #include "pixels/colour_inversion.h"
+#include "pixels/pixel_marks.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -28,6 +30,28 @@ void LoupeCanvas::CreatePixelSurfaces() {
 
 void LoupeCanvas::CreateCaptureSurface(HDC reference) {
     CaptureSurface.Create(reference);
+}
+
+ReadoutWidths LoupeCanvas::MeasureReadout() const {
+    HDC dc = CaptureSurface.Get();
+    const auto width = [dc](const std::u16string& text) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, fw::Wide(text.c_str()), static_cast<int>(text.size()), &size);
+        return static_cast<int32_t>(size.cx);
+    };
+    // The widest digit of each kind; of equally wide ones the first.
+    const auto widest = [&width](std::u16string_view digits) {
+        char16_t best = digits.front();
+        for (const char16_t d : digits) {
+            if (width(std::u16string(1, d)) > width(std::u16string(1, best))) {
+                best = d;
+            }
+        }
+        return best;
+    };
+    const char16_t hex = widest(u"0123456789ABCDEF");
+    const char16_t decimal = widest(u"0123456789");
+    return {width(WidestReadoutText(hex, decimal)), width(WidestHexColourText(hex))};
 }
 
 void LoupeCanvas::CreateBrushes() {
@@ -121,27 +145,31 @@ void LoupeCanvas::DrawFrames(int32_t loupeForm, const Rect& outer, const Rect& i
     }
 }
 
-// The centre stretched over the whole loupe, smoothed, inverted when asked, framed,
-// labelled and blended.
+// The centre stretched over the whole loupe, smoothed, inverted when asked, marked in pixel
+// mode, framed, labelled and blended.
 void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
                                 smoothing::SmoothRoutine smooth, bool inverted,
-                                const std::u16string& label, const BLENDFUNCTION& blend) {
+                                const std::u16string& label, const PixelMarks* marks,
+                                const BLENDFUNCTION& blend) {
     if (HasPixelBuffers()) {
         StretchSource(g);
         Smooth(g, smooth);
         if (inverted) {
             InvertSmoothed(g);
         }
-        CopyBack(g, inverted);
+        if (marks) {
+            MarkPixels(g, *marks, inverted);
+        }
+        CopyBack(g, inverted || marks);
     }
-    DrawEnlargedFrames(g, loupeForm, label);
+    DrawEnlargedFrames(g, loupeForm, label, marks);
     Blend(paintDc, g, blend);
 }
 
 void LoupeCanvas::StretchSource(const LoupeGeometry& g) {
-    ::StretchBlt(StretchSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(),
-                 Trunc(g.LoupeCx * 0.5 - g.SourceCx * 0.5),
-                 Trunc(g.LoupeCy * 0.5 - g.SourceCy * 0.5), g.SourceCx, g.SourceCy, SRCCOPY);
+    const Point origin = StretchOrigin(g);
+    ::StretchBlt(StretchSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), origin.X,
+                 origin.Y, g.SourceCx, g.SourceCy, SRCCOPY);
     ::GdiFlush(); // the smoothing reads the pixels directly
 }
 
@@ -153,22 +181,36 @@ void LoupeCanvas::InvertSmoothed(const LoupeGeometry& g) {
     InvertColours(SmoothBits, StretchBits, g.LoupeCx, g.LoupeCy);
 }
 
-void LoupeCanvas::CopyBack(const LoupeGeometry& g, bool inverted) {
-    const HDC finished = inverted ? StretchSurface.Get() : SmoothSurface.Get();
+void LoupeCanvas::MarkPixels(const LoupeGeometry& g, const PixelMarks& marks, bool inverted) {
+    const uint8_t* finished = inverted ? StretchBits : SmoothBits;
+    DrawGrid(finished, StretchBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns, marks.Grid.Rows);
+    if (marks.CentrePixel) {
+        FrameSpan(StretchBits, g.LoupeCx, g.LoupeCy, *marks.CentrePixel);
+    }
+}
+
+void LoupeCanvas::CopyBack(const LoupeGeometry& g, bool fromStretch) {
+    const HDC finished = fromStretch ? StretchSurface.Get() : SmoothSurface.Get();
     ::BitBlt(CaptureSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, finished, 0, 0, SRCCOPY);
 }
 
 void LoupeCanvas::DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm,
-                                     const std::u16string& label) {
+                                     const std::u16string& label, const PixelMarks* marks) {
     DrawFrames(loupeForm, g.OuterRect, g.InnerRect, OuterEllipseRgn.Get(), InnerEllipseRgn.Get(),
                EnlargedInnerBrush.Get(), g.HeartFramePoints, 1);
-    // The label uses the memory DC's defaults: black pen, white brush, system font.
     if (const auto box = LabelBoxFor(loupeForm, g)) {
-        HDC capture = CaptureSurface.Get();
-        ::RoundRect(capture, box->Box.Left, box->Box.Top, box->Box.Right, box->Box.Bottom, 4, 4);
-        ::TextOutW(capture, box->Origin.X, box->Origin.Y, fw::Wide(label.c_str()),
-                   static_cast<int>(label.size()));
+        DrawTextBox(box->Box, box->Origin, label);
     }
+    if (marks && marks->Readout && !marks->ReadoutText.empty()) {
+        DrawTextBox(marks->Readout->Box, marks->Readout->Origin, marks->ReadoutText);
+    }
+}
+
+// The label and the readout use the memory DC's defaults: black pen, white brush, system font.
+void LoupeCanvas::DrawTextBox(const Rect& box, Point origin, const std::u16string& text) {
+    HDC capture = CaptureSurface.Get();
+    ::RoundRect(capture, box.Left, box.Top, box.Right, box.Bottom, 4, 4);
+    ::TextOutW(capture, origin.X, origin.Y, fw::Wide(text.c_str()), static_cast<int>(text.size()));
 }
 
 void LoupeCanvas::Blend(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend) {

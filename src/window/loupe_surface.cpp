@@ -3,6 +3,7 @@
 #include "desktop/monitors.h"
 #include "desktop/screen_copy.h"
 #include "loupe/behaviour.h"
+#include "loupe/pixel_grid.h"
 
 void Park(HWND window) {
     ::SetWindowPos(window, HWND_NOTOPMOST, 1, 1, 1, 1, SWP_HIDEWINDOW);
@@ -47,6 +48,7 @@ void LoupeSurface::Create(HWND window, Point cursor, const SettingsRecord& setti
     Canvas.CreatePixelSurfaces();
     Canvas.CreateCaptureSurface(ReferenceDC.Get());
     Canvas.CreateBrushes();
+    ReadoutSize = Canvas.MeasureReadout();
     Where = ComputeGeometry(cursor, settings.Length, settings.Width, settings.Loupe_Zoom);
     Prepare(settings);
     Park(window);
@@ -67,22 +69,26 @@ void LoupeSurface::Prepare(const SettingsRecord& settings) {
     ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
     Blend.SourceConstantAlpha = static_cast<BYTE>(settings.Opacity);
     SmoothProc = smoothing::ChooseSmoothing(settings.AntiAlias);
+    Marks.Grid = GridFor(Where, settings.Loupe_Zoom);
     Canvas.MakeFrameRegions(Where);
     Canvas.MakePixelBuffers(Where);
     Canvas.MakeCaptureBitmap(ReferenceDC.Get(), Where);
 }
 
 void LoupeSurface::Rezoom(const SettingsRecord& settings) {
-    const Point corner{Where.LoupeLeft, Where.LoupeTop};
-    Where = ComputeGeometry(Point{}, settings.Length, settings.Width, settings.Loupe_Zoom);
-    MoveTo(corner);
+    const LoupeGeometry before = Where;
+    Where = ComputeGeometry(before.Centre, settings.Length, settings.Width, settings.Loupe_Zoom);
+    // Exactly where it stood: after an arrow key an odd size's centre lies a pixel off the
+    // place the geometry would give it.
+    Where.LoupeLeft = before.LoupeLeft;
+    Where.LoupeTop = before.LoupeTop;
     ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
+    Marks.Grid = GridFor(Where, settings.Loupe_Zoom);
     Canvas.MakeFrameRegions(Where);
 }
 
 void LoupeSurface::MoveTo(Point corner) {
-    Where.LoupeLeft = corner.X;
-    Where.LoupeTop = corner.Y;
+    MoveLoupeTo(Where, corner);
 }
 
 std::optional<Point> LoupeSurface::MoveCentreBy(Point step) {
@@ -93,6 +99,7 @@ std::optional<Point> LoupeSurface::MoveCentreBy(Point step) {
         return std::nullopt;
     }
     MoveTo({to.X - half.X, to.Y - half.Y});
+    Where.Centre = to;
     return to;
 }
 
@@ -116,6 +123,12 @@ void LoupeSurface::CaptureBeneath(HWND window) {
     ::SetFocus(window);
     // Hidden at this moment, so the loupe never captures itself.
     CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));
+    const Point centre = CentreInCapture(g);
+    const COLORREF colour = ::GetPixel(Canvas.Capture(), centre.X, centre.Y);
+    CentreColourNow.reset();
+    if (colour != CLR_INVALID) {
+        CentreColourNow = Colour{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    }
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
 }
@@ -144,6 +157,18 @@ void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlar
     // The blend mixes the enlarged picture with what the window holds: the screen beneath,
     // so a partial opacity lets the screen show through.
     ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
+    const PixelMarks* marks = settings.PixelGrid != 0 ? &MarksNow(settings.Loupe_Form) : nullptr;
     Canvas.PaintEnlarged(paintDc, g, settings.Loupe_Form, SmoothProc, settings.Invert != 0,
-                         ZoomLabelText, Blend);
+                         ZoomLabelText, marks, Blend);
+}
+
+const PixelMarks& LoupeSurface::MarksNow(int32_t loupeForm) {
+    Marks.CentrePixel = CentrePixelSpan(Where);
+    Marks.Readout = Placer.For(loupeForm, Where, ReadoutSize);
+    Marks.ReadoutText.clear();
+    if (Marks.Readout && CentreColourNow) {
+        Marks.ReadoutText = Marks.Readout->HexOnly ? HexColourText(*CentreColourNow)
+                                                   : ReadoutText(*CentreColourNow);
+    }
+    return Marks;
 }

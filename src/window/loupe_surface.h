@@ -6,6 +6,7 @@
 
 #include "desktop/composition.h"
 #include "framework/handles.h"
+#include "loupe/colour_readout.h"
 #include "loupe/geometry.h"
 #include "pixels/smoothing.h"
 #include "settings/settings.h"
@@ -31,6 +32,10 @@ public:
 
     const LoupeGeometry& Geometry() const { return Where; }
 
+    // The screen's own colour at the loupe's centre, as the last paint's capture holds it:
+    // never smoothed, inverted or marked. Nothing when that capture could not be taken.
+    std::optional<Colour> CentreColour() const { return CentreColourNow; }
+
     // Made once, when the window starts: the loupe at cursor, parked until its first paint.
     void Create(HWND window, Point cursor, const SettingsRecord& settings);
     // At each show: the loupe at cursor, with everything sized or chosen by the settings now
@@ -49,7 +54,7 @@ public:
     void PaintNow(HWND window) const;
 
     // Hides window, copies the screen beneath the loupe into the canvas and shows window
-    // again at the loupe's place, on top.
+    // again at the loupe's place, on top. Records the colour at the centre.
     void CaptureBeneath(HWND window);
     // Draws the view from the capture. paintDc is clipped to the window as it stood when the
     // paint began (before): a window that has moved since is drawn through a DC of its own.
@@ -58,11 +63,17 @@ public:
 
 private:
     void Prepare(const SettingsRecord& settings);
+    // Pixel mode's marks for this paint: the centre pixel may have moved within the loupe.
+    const PixelMarks& MarksNow(int32_t loupeForm);
 
     LoupeGeometry Where;
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
     std::u16string ZoomLabelText;
     BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, 0};
+    std::optional<Colour> CentreColourNow;
+    ReadoutWidths ReadoutSize; // measured once, in the font the readout is drawn in
+    ReadoutPlacer Placer;
+    PixelMarks Marks; // the grid made at each show and zoom, the rest at each paint
 
     DesktopComposition Composition;
     fw::WindowDc ReferenceDC; // the model for the capture surface

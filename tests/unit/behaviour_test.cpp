@@ -82,7 +82,7 @@ TEST(Capture, OnlyThePartOnTheScreen) {
 }
 
 TEST(KeyDown, EachKeyAndCombination) {
-    constexpr KeyModifiers plain{}, ctrl{true, false}, shift{false, true};
+    constexpr KeyModifiers plain{}, ctrl{true, false}, shift{false, true}, ctrlShift{true, true};
     struct Case {
         const char* Name;
         int32_t Key;
@@ -103,6 +103,21 @@ TEST(KeyDown, EachKeyAndCombination) {
         {"Ctrl + C", 'C', 'C', 'H', true, ctrl, KeyAction::Copy, {}},
         {"Ctrl + C, C the hide key", 'C', 'M', 'C', false, ctrl, KeyAction::Copy, {}},
         {"C alone, the hide key", 'C', 'M', 'C', false, plain, KeyAction::Hide, {}},
+        // With Shift the colour under the pointer, not the picture.
+        {"Ctrl + Shift + C", 'C', 'M', 'H', false, ctrlShift, KeyAction::CopyColour, {}},
+        {"Ctrl + Shift + C, C the hide key",
+         'C',
+         'M',
+         'C',
+         false,
+         ctrlShift,
+         KeyAction::CopyColour,
+         {}},
+        {"Shift + C, C the hide key", 'C', 'M', 'C', false, shift, KeyAction::Hide, {}},
+        {"Ctrl + G", 'G', 'M', 'H', false, ctrl, KeyAction::TogglePixelMode, {}},
+        {"Ctrl + G, G the show key", 'G', 'G', 'H', true, ctrl, KeyAction::TogglePixelMode, {}},
+        {"Ctrl + Shift + G", 'G', 'M', 'H', false, ctrlShift, KeyAction::TogglePixelMode, {}},
+        {"G alone, the hide key", 'G', 'M', 'G', false, plain, KeyAction::Hide, {}},
         {"Ctrl + S, S the show key", 'S', 'S', 'H', true, ctrl, KeyAction::Save, {}},
         {"Ctrl + I, I the hide key", 'I', 'M', 'I', false, ctrl, KeyAction::ToggleInvert, {}},
         {"Ctrl + another letter", 'H', 'M', 'H', false, ctrl, KeyAction::Hide, {}},
@@ -140,7 +155,7 @@ TEST(KeyDown, EachKeyAndCombination) {
 }
 
 TEST(KeyDown, AHeldKeyMovesAndZoomsOnButSwitchesNothingBack) {
-    constexpr KeyModifiers plain{}, ctrl{true, false};
+    constexpr KeyModifiers plain{}, ctrl{true, false}, ctrlShift{true, true};
     struct Case {
         int32_t Key;
         KeyModifiers Modifiers;
@@ -149,7 +164,8 @@ TEST(KeyDown, AHeldKeyMovesAndZoomsOnButSwitchesNothingBack) {
     const Case cases[] = {
         {0x20, plain, KeyAction::None},   {0x0D, plain, KeyAction::None},
         {'I', ctrl, KeyAction::None},     {'S', ctrl, KeyAction::None},
-        {'C', ctrl, KeyAction::None},     {0x27, plain, KeyAction::Move},
+        {'C', ctrl, KeyAction::None},     {'C', ctrlShift, KeyAction::None},
+        {'G', ctrl, KeyAction::None},     {0x27, plain, KeyAction::Move},
         {0x6B, plain, KeyAction::ZoomIn}, {0xBD, plain, KeyAction::ZoomOut},
         {'H', plain, KeyAction::Hide},
     };
@@ -181,6 +197,12 @@ TEST(KeyDown, AHotKeyRequestIsDecidedWithoutTheModifiersHeldElsewhere) {
         {"AltGr + S elsewhere, S the show key", Posted, ctrl, 'S', 'S', 'H', true, KeyAction::Show},
         {"AltGr + I elsewhere, I the hide key", Posted, ctrlShift, 'I', 'M', 'I', false,
          KeyAction::Hide},
+        {"AltGr + Shift + C elsewhere, C the hide key", Posted, ctrlShift, 'C', 'M', 'C', false,
+         KeyAction::Hide},
+        {"AltGr + G elsewhere, G the hide key", Posted, ctrl, 'G', 'M', 'G', false,
+         KeyAction::Hide},
+        {"Ctrl + Shift + C typed in the loupe", Typed, ctrlShift, 'C', 'M', 'C', false,
+         KeyAction::CopyColour},
         {"Ctrl + C typed in the loupe", Typed, ctrl, 'C', 'M', 'C', false, KeyAction::Copy},
         {"Shift + Left typed in the loupe", Typed, ctrlShift, 0x25, 'M', 'H', false,
          KeyAction::None},

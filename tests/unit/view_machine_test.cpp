@@ -28,12 +28,16 @@ const char* Name(ViewActionKind kind) {
         return "SetZoom";
     case ViewActionKind::ToggleInvert:
         return "ToggleInvert";
+    case ViewActionKind::TogglePixelMode:
+        return "TogglePixelMode";
     case ViewActionKind::MoveTo:
         return "MoveTo";
     case ViewActionKind::MoveBy:
         return "MoveBy";
     case ViewActionKind::Copy:
         return "Copy";
+    case ViewActionKind::CopyColour:
+        return "CopyColour";
     case ViewActionKind::TakePicture:
         return "TakePicture";
     case ViewActionKind::PaintDue:
@@ -277,7 +281,7 @@ TEST(ViewMachine, AHideAndTheNextShow) {
     EXPECT_TRUE(ViewMachine{}.On(E(K::Painted)).Empty());
 }
 
-TEST(ViewMachine, CopySaveAndInvertActOnAShownLoupeOnly) {
+TEST(ViewMachine, CopySaveAndTheTogglesActOnAShownLoupeOnly) {
     const Sequence cases[] = {
         // A paint still due first: after a move the window may still stand at its old place.
         {"Ctrl + C", {E(K::Copy)}, "PaintDue Copy", ""},
@@ -297,6 +301,30 @@ TEST(ViewMachine, CopySaveAndInvertActOnAShownLoupeOnly) {
          "Enlarging KeyEnlarged"},
         {"Ctrl + I saves at once", {E(K::ToggleInvert)}, "ToggleInvert Repaint SaveSettings", ""},
         {"Ctrl + I hidden", {Hidden(K::ToggleInvert)}, "", ""},
+        // A paint first, whether due or not: the colour copied is the one its capture records.
+        {"Ctrl + Shift + C", {E(K::CopyColour)}, "Repaint PaintDue CopyColour", ""},
+        {"Ctrl + Shift + C hidden", {Hidden(K::CopyColour)}, "", ""},
+        {"Ctrl + Shift + C with a modal window open, as Ctrl + C",
+         {ViewEvent::Key(K::CopyColour, true, false)},
+         "Repaint PaintDue CopyColour",
+         ""},
+        {"Ctrl + Shift + C in the enlarged view keeps it",
+         {E(K::Press), E(K::CopyColour)},
+         "Repaint PaintDue CopyColour",
+         "Enlarging MouseHeld"},
+        {"Ctrl + G saves at once",
+         {E(K::TogglePixelMode)},
+         "TogglePixelMode Repaint SaveSettings",
+         ""},
+        {"Ctrl + G hidden", {Hidden(K::TogglePixelMode)}, "", ""},
+        {"Ctrl + G with a modal window open, as Ctrl + I",
+         {ViewEvent::Key(K::TogglePixelMode, true, false)},
+         "TogglePixelMode Repaint SaveSettings",
+         ""},
+        {"Ctrl + G in a key-held view keeps it",
+         {E(K::ToggleEnlarged), E(K::TogglePixelMode)},
+         "TogglePixelMode Repaint SaveSettings",
+         "Enlarging KeyEnlarged"},
         {"an arrow", {ViewEvent::Arrow({-10, 0}, true)}, "MoveBy(-10,0)", ""},
         {"an arrow hidden", {ViewEvent::Arrow({1, 0}, false)}, "", ""},
         {"show", {E(K::Show)}, "ShowLoupe", ""},
@@ -373,8 +401,10 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
         {{KeyAction::Show, {}}, K::Show},
         {{KeyAction::Hide, {}}, K::Hide},
         {{KeyAction::Copy, {}}, K::Copy},
+        {{KeyAction::CopyColour, {}}, K::CopyColour},
         {{KeyAction::Save, {}}, K::Save},
         {{KeyAction::ToggleInvert, {}}, K::ToggleInvert},
+        {{KeyAction::TogglePixelMode, {}}, K::TogglePixelMode},
         {{KeyAction::ToggleEnlarged, {}}, K::ToggleEnlarged},
         {{KeyAction::Move, {0, -10}}, K::Move},
         {{KeyAction::ZoomIn, {}}, K::Zoom},
@@ -399,9 +429,9 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
 // say): what the events before it still asked for opens, saves and takes nothing more.
 TEST(ViewMachine, NothingOpensOnceTheRunIsEnding) {
     using A = ViewActionKind;
-    const A opening[] = {A::TakeMouse,    A::SaveSettings,   A::SetZoom,
-                         A::ToggleInvert, A::MoveBy,         A::Copy,
-                         A::TakePicture,  A::AskWhereToSave, A::ShowLoupe};
+    const A opening[] = {A::TakeMouse,       A::SaveSettings,   A::SetZoom,  A::ToggleInvert,
+                         A::TogglePixelMode, A::MoveBy,         A::Copy,     A::CopyColour,
+                         A::TakePicture,     A::AskWhereToSave, A::ShowLoupe};
     const A atRest[] = {A::LetGoOfMouse, A::UpdateCursor, A::Repaint,      A::PaintDue,
                         A::MoveTo,       A::Park,         A::LeaveSession, A::End};
     for (const ViewEventKind end : {K::SessionEnding, K::Close}) {

@@ -1,0 +1,160 @@
+// Pixel mode against the system's own drawing: the loupe's canvas stretches a picture whose
+// every pixel names its place, and the enlarged view it composes must show each source pixel
+// where the platform-free mapping says, with the grid on the first column and row of each and
+// the frame around the centre's.
+#include "loupe/pixel_grid.h"
+#include "window/loupe_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+BITMAPINFO TopDown32(int32_t cx, int32_t cy) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    return info;
+}
+
+// A memory surface holding a 32-bit picture, and its pixels, 0x00RRGGBB.
+struct Surface {
+    Surface(int32_t cx, int32_t cy) : Cx(cx), Cy(cy), Info(TopDown32(cx, cy)) {
+        Dc.Create(nullptr);
+        void* bits = nullptr;
+        Dc.Replace(
+            fw::Bitmap(::CreateDIBSection(Dc.Get(), &Info, DIB_RGB_COLORS, &bits, nullptr, 0)));
+        Pixels = static_cast<uint32_t*>(bits);
+    }
+    uint32_t At(int32_t x, int32_t y) const {
+        ::GdiFlush();
+        return Pixels[static_cast<size_t>(y) * Cx + x];
+    }
+
+    int32_t Cx, Cy;
+    BITMAPINFO Info;
+    fw::MemorySurface Dc;
+    uint32_t* Pixels = nullptr;
+};
+
+// The capture's pixel (x, y) as red x and green y, blue a constant: every pixel names itself.
+uint32_t Named(int32_t x, int32_t y) {
+    return (static_cast<uint32_t>(x) << 16) | (static_cast<uint32_t>(y) << 8) | 0x5A;
+}
+
+// The enlarged view of a rectangular loupe over the named picture into window, unsmoothed,
+// at full opacity, with marks or without.
+void Paint(Surface& window, const LoupeGeometry& g, const PixelMarks* marks, bool inverted) {
+    // Surfaces made like the screen's: compatible with a 32-bit DIB section, so the test
+    // needs no display.
+    const Surface reference(1, 1);
+    const int32_t cx = g.LoupeCx, cy = g.LoupeCy;
+    LoupeCanvas canvas;
+    canvas.CreatePixelSurfaces();
+    canvas.CreateCaptureSurface(reference.Dc.Get());
+    canvas.CreateBrushes();
+    canvas.MakeFrameRegions(g);
+    canvas.MakePixelBuffers(g);
+    canvas.MakeCaptureBitmap(reference.Dc.Get(), g);
+    ASSERT_TRUE(canvas.HasPixelBuffers());
+
+    std::vector<uint32_t> named(static_cast<size_t>(cx) * cy);
+    for (int32_t y = 0; y < cy; ++y) {
+        for (int32_t x = 0; x < cx; ++x) {
+            named[static_cast<size_t>(y) * cx + x] = Named(x, y);
+        }
+    }
+    const BITMAPINFO info = TopDown32(cx, cy);
+    ::SetDIBitsToDevice(canvas.Capture(), 0, 0, cx, cy, 0, 0, 0, cy, named.data(), &info,
+                        DIB_RGB_COLORS);
+    const BLENDFUNCTION opaque{AC_SRC_OVER, 0, 255, 0};
+    canvas.PaintEnlarged(window.Dc.Get(), g, 0, smoothing::SmoothNone, inverted, u"x4.0", marks,
+                         opaque);
+}
+
+// Rows and columns clear of the frames and the label.
+bool Clear(const LoupeGeometry& g, int32_t x, int32_t y) {
+    return x >= 2 && y >= 2 && x < g.LoupeCx - 2 && y < g.LoupeCy - 2 && !(x < 41 && y < 21);
+}
+
+const float Zooms[] = {4.0f, 5.5f, 8.0f, 2.5f, 3.0f};
+const int32_t Sizes[][2] = {{200, 200}, {201, 199}, {50, 53}, {250, 120}};
+
+} // namespace
+
+TEST(PixelModeCanvas, TheStretchShowsEachSourcePixelWhereTheMappingSays) {
+    for (const auto& size : Sizes) {
+        for (const float zoom : Zooms) {
+            SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1] << " at " << zoom);
+            const LoupeGeometry g = ComputeGeometry({500, 400}, size[0], size[1], zoom);
+            Surface window(size[0], size[1]);
+            Paint(window, g, nullptr, false);
+            const Point origin = StretchOrigin(g);
+            for (int32_t y = 0; y < g.LoupeCy; ++y) {
+                for (int32_t x = 0; x < g.LoupeCx; ++x) {
+                    if (Clear(g, x, y)) {
+                        ASSERT_EQ(window.At(x, y),
+                                  Named(origin.X + StretchedFrom(x, g.LoupeCx, g.SourceCx),
+                                        origin.Y + StretchedFrom(y, g.LoupeCy, g.SourceCy)))
+                            << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// With the marks, inverted and not: the lines flip each channel by 128 on the first column and
+// row of every enlarged pixel, two rings frame the centre's pixel, which itself shows the
+// capture's pixel at the loupe's centre.
+TEST(PixelModeCanvas, TheMarksLieOnTheEnlargedPixels) {
+    for (const auto& size : Sizes) {
+        for (const float zoom : Zooms) {
+            for (const bool inverted : {false, true}) {
+                SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1] << " at " << zoom
+                                                << (inverted ? ", inverted" : ""));
+                const LoupeGeometry g = ComputeGeometry({500, 400}, size[0], size[1], zoom);
+                PixelMarks marks;
+                marks.Grid = GridFor(g, zoom);
+                marks.CentrePixel = CentrePixelSpan(g);
+                ASSERT_TRUE(marks.CentrePixel);
+                Surface plain(size[0], size[1]), marked(size[0], size[1]);
+                Paint(plain, g, nullptr, inverted);
+                Paint(marked, g, &marks, inverted);
+                const Rect span = *marks.CentrePixel;
+                const auto within = [](const Rect& r, int32_t x, int32_t y) {
+                    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                };
+                const Rect inner{span.Left - 1, span.Top - 1, span.Right + 1, span.Bottom + 1};
+                const Rect outer = CentreFrameRect(span);
+                const auto has = [](const std::vector<int32_t>& v, int32_t i) {
+                    return std::find(v.begin(), v.end(), i) != v.end();
+                };
+                for (int32_t y = 0; y < g.LoupeCy; ++y) {
+                    for (int32_t x = 0; x < g.LoupeCx; ++x) {
+                        if (!Clear(g, x, y)) {
+                            continue;
+                        }
+                        uint32_t expected = plain.At(x, y);
+                        if (has(marks.Grid.Columns, x) || has(marks.Grid.Rows, y)) {
+                            expected ^= 0x808080;
+                        }
+                        if (within(outer, x, y) && !within(inner, x, y)) {
+                            expected = 0xFFFFFF;
+                        } else if (within(inner, x, y) && !within(span, x, y)) {
+                            expected = 0x000000;
+                        }
+                        ASSERT_EQ(marked.At(x, y), expected) << x << ", " << y;
+                    }
+                }
+                // The framed pixel is the capture's pixel at the centre, where no line runs.
+                const Point centre = CentreInCapture(g);
+                const uint32_t shown =
+                    inverted ? Named(centre.X, centre.Y) ^ 0xFFFFFF : Named(centre.X, centre.Y);
+                EXPECT_EQ(marked.At(span.Right - 1, span.Bottom - 1), shown);
+            }
+        }
+    }
+}
