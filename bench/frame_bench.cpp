@@ -5,6 +5,7 @@
 // over many frames.
 #include "settings/settings.h"
 #include "loupe/behaviour.h"
+#include "loupe/pixel_grid.h"
 #include "window/loupe_canvas.h"
 
 #include <algorithm>
@@ -77,6 +78,9 @@ struct Row {
     Case With;
     double Unit, Stretch, Smooth, SmoothSse2, Copy, Frames, Blend, Blend254, Total;
     double Invert, TotalInverted; // inverted colours: the stage, and one whole paint
+    // Pixel mode: its stage (grid and centre frame) copying from the smoothed buffer, the
+    // same in place on the inverted one, and one whole paint with it.
+    double Marks, MarksInverted, TotalMarked;
 };
 
 Row Measure(const Case& c, HDC screen, double minSeconds) {
@@ -103,11 +107,15 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(SettingsRecord{}.Opacity), 0};
     // 254 is what the options dialog stores for 100 percent: the real blend.
     const BLENDFUNCTION blend254{AC_SRC_OVER, 0, 254, 0};
+    // Pixel mode's marks without the readout, whose text costs what the label's does.
+    PixelMarks marks;
+    marks.Grid = GridFor(g, c.Zoom);
+    marks.CentrePixel = CentrePixelSpan(g);
     HDC capture = canvas.Capture();
     const int side = c.Side;
 
     Samples unit, stretch, smoothed, smoothedSse2, copy, frames, blended, blended254, total;
-    Samples inverted, totalInverted;
+    Samples inverted, totalInverted, marked, markedInverted, totalMarked;
     auto capturePicture = [&] {
         ::BitBlt(capture, 0, 0, side, side, picture.Get(), 0, 0, SRCCOPY);
     };
@@ -121,6 +129,8 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
         smoothedSse2.Time([&] { canvas.Smooth(g, smoothSse2); });
         smoothed.Time([&] { canvas.Smooth(g, smooth); });
         inverted.Time([&] { canvas.InvertSmoothed(g); });
+        markedInverted.Time([&] { canvas.MarkPixels(g, marks, true); });
+        marked.Time([&] { canvas.MarkPixels(g, marks, false); });
         copy.Time([&] { canvas.CopyBack(g, false); });
         frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label); });
         blended.Time([&] { canvas.Blend(window.Get(), g, blend); });
@@ -135,6 +145,10 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
         ::GdiFlush();
         totalInverted.Time(
             [&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, true, label, nullptr, blend); });
+        capturePicture();
+        ::GdiFlush();
+        totalMarked.Time(
+            [&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, false, label, &marks, blend); });
     }
     return {c,
             unit.Median(),
@@ -147,7 +161,10 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
             blended254.Median(),
             total.Median(),
             inverted.Median(),
-            totalInverted.Median()};
+            totalInverted.Median(),
+            marked.Median(),
+            markedInverted.Median(),
+            totalMarked.Median()};
 }
 
 // Microseconds, and in brackets multiples of the unit.
@@ -165,7 +182,7 @@ int main(int argc, char** argv) {
     HDC screen = ::GetDC(nullptr);
     std::vector<Row> rows;
     for (int side : {200, 500}) {
-        for (float zoom : {2.0f, 8.0f}) {
+        for (float zoom : {2.0f, 4.0f, 8.0f}) {
             for (int antiAlias : {0, 1, 2}) {
                 rows.push_back(Measure({side, zoom, antiAlias}, screen, minSeconds));
             }
@@ -198,6 +215,19 @@ int main(int argc, char** argv) {
         std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s |\n", r.With.Side, r.With.Side,
                     r.With.Zoom, r.With.AntiAlias, r.Unit, cell(r.Invert).c_str(),
                     cell(r.Total).c_str(), cell(r.TotalInverted).c_str());
+    }
+
+    std::printf("\nPixel mode (below zoom 4 the centre frame alone): its stage on the smoothed and "
+                "on the inverted picture, and one whole paint with it.\n\n");
+    std::printf("| size | zoom | AntiAlias | BitBlt | grid and frame | (inverted) | total | "
+                "total in pixel mode |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        auto cell = [&r](double us) { return Cell(us, r.Unit); };
+        std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s | %s |\n", r.With.Side,
+                    r.With.Side, r.With.Zoom, r.With.AntiAlias, r.Unit, cell(r.Marks).c_str(),
+                    cell(r.MarksInverted).c_str(), cell(r.Total).c_str(),
+                    cell(r.TotalMarked).c_str());
     }
     return 0;
 }

@@ -1,5 +1,9 @@
 // Times the smoothing routines beside the literal definitions and a plain copy of the
-// buffer. scripts/bench.sh runs it and prints the ratios.
+// buffer, and the stages after them: inverted colours and pixel mode's grid. scripts/bench.sh
+// runs it and prints the ratios.
+#include "loupe/pixel_grid.h"
+#include "pixels/colour_inversion.h"
+#include "pixels/pixel_marks.h"
 #include "pixels/smoothing.h"
 #include "unit/smoothing_reference.h"
 
@@ -51,8 +55,45 @@ void Reference(benchmark::State& state) {
     }
 }
 
+void Invert(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    Buffers b(side);
+    for (auto _ : state) {
+        InvertColours(b.Src.data(), b.Dst.data(), side, side);
+        benchmark::DoNotOptimize(b.Dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Pixel mode's stage as the loupe's canvas runs it: the grid of the zoom (state.range(1)
+// tenths) from the smoothed buffer into the other, then the centre pixel's frame.
+void Grid(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const float zoom = static_cast<float>(state.range(1)) / 10;
+    const LoupeGeometry g = ComputeGeometry({side, side}, side, side, zoom);
+    const PixelGrid grid = GridFor(g, zoom);
+    const Rect centre = *CentrePixelSpan(g);
+    Buffers b(side);
+    GridScratch scratch;
+    for (auto _ : state) {
+        DrawGrid(b.Src.data(), b.Dst.data(), side, side, grid.Columns, grid.Rows, scratch);
+        FrameSpan(b.Dst.data(), side, side, centre);
+        benchmark::DoNotOptimize(b.Dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
+BENCHMARK(Invert)->Name("Invert")->Arg(200)->Arg(500);
+BENCHMARK(Grid)
+    ->Name("Grid")
+    ->Args({200, 20})
+    ->Args({200, 40})
+    ->Args({200, 80})
+    ->Args({500, 20})
+    ->Args({500, 40})
+    ->Args({500, 80});
 BENCHMARK(Fast<SmoothNone>)->Name("Copy")->Arg(200)->Arg(500);
 BENCHMARK(Fast<SmoothSimple>)->Name("SmoothSimple")->Arg(200)->Arg(500);
 BENCHMARK(Fast<SmoothComplex>)->Name("SmoothComplex")->Arg(200)->Arg(500);

@@ -26,6 +26,9 @@ for side in (200, 500):
         if f"Complex{path}/{side}" in t:
             print(f"  {path} path: 5 x 5 {g('Complex' + path) / g('Copy'):.1f}x, "
                   f"3 x 3 {g('Simple' + path) / g('Copy'):.1f}x the copy")
+    print(f"  inverted colours {g('Invert') / g('Copy'):.1f}x the copy; pixel mode's grid and "
+          f"frame {t[f'Grid/{side}/40'] / g('Copy'):.1f}x at zoom 4, "
+          f"{t[f'Grid/{side}/80'] / g('Copy'):.1f}x at zoom 8")
 PY
 
 cmake -S . -B build/bench-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

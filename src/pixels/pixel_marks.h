@@ -12,13 +12,18 @@
 // line shows on any picture, grey included, and one operation draws it.
 constexpr uint8_t GridFlip = 0x80;
 
+// Working memory the grid keeps between calls: the flips of one row, so a paint allocates
+// nothing once the loupe has been painted at its current size.
+using GridScratch = std::vector<uint8_t>;
+
 // Copies the picture from src to dst with the grid on it: each pixel on one of the columns or
 // rows (ascending; any outside the picture are passed over) has each channel XOR GridFlip,
 // once, also where a column and a row cross. src and dst may be the same buffer; a paint's
 // source stays as it was when they are not. Writes only pixels, never the padding after a
 // row's last pixel; nothing for an empty or negative size.
 void DrawGrid(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy,
-              const std::vector<int32_t>& columns, const std::vector<int32_t>& rows);
+              const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
+              GridScratch& scratch);
 
 // Frames span (its pixels right and bottom exclusive) with two one-pixel rings just outside
 // it, black inside and white outside, so the frame shows on any picture; what falls beyond

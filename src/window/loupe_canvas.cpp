@@ -183,7 +183,8 @@ void LoupeCanvas::InvertSmoothed(const LoupeGeometry& g) {
 
 void LoupeCanvas::MarkPixels(const LoupeGeometry& g, const PixelMarks& marks, bool inverted) {
     const uint8_t* finished = inverted ? StretchBits : SmoothBits;
-    DrawGrid(finished, StretchBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns, marks.Grid.Rows);
+    DrawGrid(finished, StretchBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns, marks.Grid.Rows,
+             GridFlips);
     if (marks.CentrePixel) {
         FrameSpan(StretchBits, g.LoupeCx, g.LoupeCy, *marks.CentrePixel);
     }

@@ -8,6 +8,7 @@
 #include "loupe/colour_readout.h"
 #include "loupe/geometry.h"
 #include "loupe/pixel_grid.h"
+#include "pixels/pixel_marks.h"
 #include "pixels/smoothing.h"
 
 #include <cstdint>
@@ -104,4 +105,5 @@ private:
     uint8_t* StretchBits = nullptr;
     uint8_t* SmoothBits = nullptr;
     smoothing::Scratch SmoothScratch;
+    GridScratch GridFlips;
 };

@@ -28,19 +28,29 @@ def plain_rectangle(beneath, source_rect):
     return img
 
 
+def stretched_from(x, width, source_width):
+    """The source column that column x of the stretch shows, as Wine's StretchBlt copies
+    pixels: the one under its centre, (x + 0.5) * source width / width, where a centre on a
+    source pixel's left edge takes the pixel before. For a whole ratio such as zoom 2 that is
+    simply x * source width // width. The same for rows."""
+    return ((2 * x + 1) * source_width - 1) // (2 * width)
+
+
+def stretch_origin(size, source_size):
+    """The top-left pixel of the centred source area, in window coordinates."""
+    (w, h), (sw, sh) = size, source_size
+    return int(w * 0.5 - sw * 0.5), int(h * 0.5 - sh * 0.5)
+
+
 def stretch(beneath, source_size):
-    """The centred source area stretched over the whole window by pixel replication, as
-    Wine's StretchBlt does it: each destination pixel takes the source pixel under its
-    centre, (x + 0.5) * source width / width, and a centre on a source pixel's left edge
-    takes the pixel before. For a whole ratio such as zoom 2 that is simply
-    x * source width // width."""
+    """The centred source area stretched over the whole window by pixel replication."""
     w, h = beneath.width, beneath.height
     sw, sh = source_size
-    sx, sy = int(w * 0.5 - sw * 0.5), int(h * 0.5 - sh * 0.5)
+    sx, sy = stretch_origin((w, h), source_size)
     out = Image(w, h)
-    columns = [sx + ((2 * x + 1) * sw - 1) // (2 * w) for x in range(w)]
+    columns = [sx + stretched_from(x, w, sw) for x in range(w)]
     for y in range(h):
-        row = sy + ((2 * y + 1) * sh - 1) // (2 * h)
+        row = sy + stretched_from(y, h, sh)
         for x, col in enumerate(columns):
             out.set_pixel(x, y, beneath.pixel(col, row))
     return out
@@ -88,14 +98,59 @@ def invert(img):
     return Image(img.width, img.height, img.data.translate(INVERSE))
 
 
-def enlarged_rectangle(beneath, source_size, anti_alias, inverted=False):
+GRID_FROM_ZOOM = 4.0
+
+
+def grid_lines(width, source_width):
+    """The columns (or rows) pixel mode draws a grid line on: the first of each source
+    pixel's run of columns in the stretch."""
+    return [x for x in range(width)
+            if x == 0 or stretched_from(x, width, source_width)
+            != stretched_from(x - 1, width, source_width)]
+
+
+def centre_pixel(size, source_size, centre):
+    """The window pixels (left, top, right, bottom) that show the screen pixel at the
+    centre, given in window coordinates as the capture has it."""
+    origin = stretch_origin(size, source_size)
+    spans = []
+    for extent, source, o, c in zip(size, source_size, origin, centre):
+        shown = [d for d in range(extent) if o + stretched_from(d, extent, source) == c]
+        spans.append((shown[0], shown[-1] + 1))
+    (left, right), (top, bottom) = spans
+    return left, top, right, bottom
+
+
+def pixel_marks(img, source_size, centre, zoom):
+    """Pixel mode on the finished picture: from zoom 4 a grid line on the first column and
+    row of every enlarged pixel, each channel XOR 0x80, once where they cross; then around
+    the enlarged pixel of the centre two rings, black inside, white outside."""
+    out = img.copy()
+    w, h = img.width, img.height
+    if zoom >= GRID_FROM_ZOOM:
+        columns = set(grid_lines(w, source_size[0]))
+        rows = set(grid_lines(h, source_size[1]))
+        for y in range(h):
+            for x in range(w):
+                if y in rows or x in columns:
+                    out.set_pixel(x, y, tuple(v ^ 0x80 for v in out.pixel(x, y)))
+    left, top, right, bottom = centre_pixel((w, h), source_size, centre)
+    frame(out, (left - 1, top - 1, right + 1, bottom + 1), BLACK)
+    frame(out, (left - 2, top - 2, right + 2, bottom + 2), WHITE)
+    return out
+
+
+def enlarged_rectangle(beneath, source_size, anti_alias, inverted=False, pixel_mode=None):
     """The enlarged view of a rectangular loupe at opacity 255, without its label:
     stretched, smoothed, with inverted colours when asked (after the smoothing: the 5 x 5
-    box turns a uniform area one lower, so its inversion comes out one higher), then a black
-    line on the window's edge and a white one inside it, which are never inverted."""
+    box turns a uniform area one lower, so its inversion comes out one higher), in pixel
+    mode (pixel_mode: the centre in window coordinates and the zoom) with its marks, then a
+    black line on the window's edge and a white one inside it, which are never inverted."""
     img = smooth(stretch(beneath, source_size), anti_alias)
     if inverted:
         img = invert(img)
+    if pixel_mode:
+        img = pixel_marks(img, source_size, *pixel_mode)
     w, h = img.width, img.height
     frame(img, (0, 0, w, h), BLACK)
     frame(img, (1, 1, w - 1, h - 1), WHITE)

@@ -41,6 +41,7 @@ TEST(PixelMarks, TheGridFlipsEachLinePixelOnce) {
     };
     const Case cases[] = {{200, 200, 4.0f}, {201, 199, 4.0f}, {53, 50, 5.5f}, {333, 177, 5.5f},
                           {50, 51, 8.0f},   {97, 13, 8.0f},   {4, 4, 4.0f}};
+    GridScratch scratch; // kept from case to case, as a paint keeps it from size to size
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Cx << " x " << c.Cy << " at zoom " << c.Zoom);
         const LoupeGeometry g = ComputeGeometry({500, 400}, c.Cx, c.Cy, c.Zoom);
@@ -48,7 +49,7 @@ TEST(PixelMarks, TheGridFlipsEachLinePixelOnce) {
         ASSERT_FALSE(grid.Columns.empty());
         const Buffer src = Picture(c.Cx, c.Cy);
         Buffer dst(src.size(), Untouched);
-        DrawGrid(src.data(), dst.data(), c.Cx, c.Cy, grid.Columns, grid.Rows);
+        DrawGrid(src.data(), dst.data(), c.Cx, c.Cy, grid.Columns, grid.Rows, scratch);
         const size_t stride = Stride(c.Cx);
         for (size_t i = 0; i < src.size(); ++i) {
             const int32_t x = static_cast<int32_t>(i % stride / 3);
@@ -63,12 +64,12 @@ TEST(PixelMarks, TheGridFlipsEachLinePixelOnce) {
 
         // In place, as on the inverted picture: the same pixels; twice gives the picture back.
         Buffer inPlace = src;
-        DrawGrid(inPlace.data(), inPlace.data(), c.Cx, c.Cy, grid.Columns, grid.Rows);
+        DrawGrid(inPlace.data(), inPlace.data(), c.Cx, c.Cy, grid.Columns, grid.Rows, scratch);
         for (size_t i = 0; i < src.size(); ++i) {
             const bool pixel = i % stride < 3 * static_cast<size_t>(c.Cx);
             ASSERT_EQ(inPlace[i], pixel ? dst[i] : src[i]) << "in place, byte " << i;
         }
-        DrawGrid(inPlace.data(), inPlace.data(), c.Cx, c.Cy, grid.Columns, grid.Rows);
+        DrawGrid(inPlace.data(), inPlace.data(), c.Cx, c.Cy, grid.Columns, grid.Rows, scratch);
         EXPECT_EQ(inPlace, src);
     }
 }
@@ -76,10 +77,11 @@ TEST(PixelMarks, TheGridFlipsEachLinePixelOnce) {
 // Every channel moves by exactly 128 whatever its value: a line shows on black, white, and
 // mid grey, where a blend towards the complement would vanish.
 TEST(PixelMarks, ALineShowsOnAnyColour) {
+    GridScratch scratch;
     for (int v = 0; v < 256; ++v) {
         const Buffer src(Stride(2), static_cast<uint8_t>(v));
         Buffer dst(src.size());
-        DrawGrid(src.data(), dst.data(), 2, 1, {0}, {});
+        DrawGrid(src.data(), dst.data(), 2, 1, {0}, {}, scratch);
         EXPECT_EQ(std::abs(dst[0] - v), 128) << v;
         EXPECT_EQ(dst[3], v) << v;
     }
@@ -88,13 +90,23 @@ TEST(PixelMarks, ALineShowsOnAnyColour) {
 TEST(PixelMarks, TheGridPassesOverLinesBeyondThePictureAndEmptySizes) {
     const Buffer src = Picture(5, 3);
     Buffer dst(src.size(), Untouched);
-    DrawGrid(src.data(), dst.data(), 5, 3, {-1, 5, 99}, {-4, 3, 7});
+    GridScratch scratch;
+    DrawGrid(src.data(), dst.data(), 5, 3, {-1, 5, 99}, {-4, 3, 7}, scratch);
     for (size_t i = 0; i < src.size(); ++i) {
         EXPECT_EQ(dst[i], i % Stride(5) < 15 ? src[i] : Untouched) << i;
     }
+    // In place with nothing to draw, and rows without columns.
+    Buffer inPlace = src;
+    DrawGrid(inPlace.data(), inPlace.data(), 5, 3, {}, {}, scratch);
+    EXPECT_EQ(inPlace, src);
+    DrawGrid(inPlace.data(), inPlace.data(), 5, 3, {}, {1}, scratch);
+    for (size_t i = 0; i < src.size(); ++i) {
+        const bool flipped = i / Stride(5) == 1 && i % Stride(5) < 15;
+        EXPECT_EQ(inPlace[i], flipped ? src[i] ^ 0x80 : src[i]) << i;
+    }
     for (const auto& [cx, cy] : {std::pair{0, 4}, {4, 0}, {-3, 4}, {4, -3}}) {
         Buffer untouched(64, Untouched);
-        DrawGrid(src.data(), untouched.data(), cx, cy, {0, 1}, {0, 1});
+        DrawGrid(src.data(), untouched.data(), cx, cy, {0, 1}, {0, 1}, scratch);
         EXPECT_EQ(untouched, Buffer(64, Untouched)) << cx << " x " << cy;
     }
 }
