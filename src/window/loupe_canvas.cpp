@@ -160,7 +160,7 @@ void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t lou
         if (marks) {
             MarkPixels(g, *marks, inverted);
         }
-        CopyBack(g, inverted || marks);
+        CopyBack(g, inverted || marks != nullptr);
     }
     DrawEnlargedFrames(g, loupeForm, label, marks);
     Blend(paintDc, g, blend);
