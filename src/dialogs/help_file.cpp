@@ -2,6 +2,7 @@
 
 #include "dialogs/help_topic.h"
 #include "framework/application.h"
+#include "framework/system_library.h"
 #include "framework/wide.h"
 #include "settings/program_folder.h"
 #include "settings/settings.h"
@@ -18,24 +19,15 @@ using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 // The viewer program would take the file's path from an ANSI command line, which loses a
 // folder name the system's code page cannot spell; its library takes it in UTF-16. The
 // library comes by its full path from the system folder: it is not one of the DLLs Windows
-// always takes from there, so it is not imported either.
-HtmlHelpFunction LoadHtmlHelp() {
-    wchar_t system[MAX_PATH] = {};
-    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return nullptr;
-    }
-    const std::wstring path = std::wstring(system, length) + L"\\hhctrl.ocx";
-    const HMODULE library = ::LoadLibraryExW(path.c_str(), nullptr, 0);
-    return library ? reinterpret_cast<HtmlHelpFunction>(
-                         reinterpret_cast<void*>(::GetProcAddress(library, "HtmlHelpW")))
-                   : nullptr;
-}
-
-// Loaded at the first Help and kept for the run: the help windows live in this process, and
-// the library must outlive them.
+// always takes from there, so it is not imported either. Loaded at the first Help and kept
+// for the run: the help windows live in this process, and the library must outlive them.
 HtmlHelpFunction HtmlHelp() {
-    static const HtmlHelpFunction function = LoadHtmlHelp();
+    static const HtmlHelpFunction function = [] {
+        fw::Library library = fw::LoadSystemLibrary(L"hhctrl.ocx");
+        const auto found = fw::LibraryFunction<HtmlHelpFunction>(library, "HtmlHelpW");
+        library.Release(); // kept for the run
+        return found;
+    }();
     return function;
 }
 
