@@ -123,14 +123,15 @@ void LoupeSurface::CaptureBeneath(HWND window) {
     ::SetFocus(window);
     // Hidden at this moment, so the loupe never captures itself.
     CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));
+    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
+                   SWP_SHOWWINDOW);
+    // Read from the capture once the window shows again, so the hide lasts no longer.
     const Point centre = CentreInCapture(g);
     const COLORREF colour = ::GetPixel(Canvas.Capture(), centre.X, centre.Y);
     CentreColourNow.reset();
     if (colour != CLR_INVALID) {
         CentreColourNow = Colour{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     }
-    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
-                   SWP_SHOWWINDOW);
 }
 
 void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging,
