@@ -198,10 +198,14 @@ def check_version_resource(path, version):
 def user_folder(s, variable, *parts):
     """A folder of the Windows user, such as %LOCALAPPDATA%, with parts appended: its Windows
     path, and the path of the same folder on this machine."""
-    value = s.prefix.run(["wine", "cmd", "/c", f"echo %{variable}%"]).strip().splitlines()[-1]
-    assert "%" not in value, f"{variable} is not set in the Wine prefix"
-    windows = "\\".join([value.strip(), *parts])
-    return windows, Path(s.prefix.run(["winepath", "-u", windows]).strip().splitlines()[-1])
+    output = s.prefix.run(["wine", "cmd", "/c", f"echo %{variable}%"]).strip().splitlines()
+    assert output and "%" not in output[-1], f"{variable} is not set in the Wine prefix: {output}"
+    windows = "\\".join([output[-1].strip(), *parts])
+    # The drive's link in the prefix, rather than another Wine program (winepath) to ask:
+    # one more process start is one more chance for a loaded machine to print nothing.
+    drive, rest = windows.split(":", 1)
+    unix = (Path(s.prefix.path) / "dosdevices" / f"{drive.lower()}:").resolve()
+    return windows, unix.joinpath(*[p for p in rest.split("\\") if p])
 
 
 def msiexec(s, *args):
