@@ -9,6 +9,7 @@ The test picture covers the whole X screen, 1824 x 768, that area too: a screens
 there, and so does the screen the program copies from, which is the bounding box of the
 monitors, (-800, 0) to (1024, 768); only beyond that box does the loupe show black."""
 
+import subprocess
 import time
 
 import harness
@@ -218,6 +219,43 @@ def test_arrows_carry_the_loupe_over_the_border_and_stop_where_no_monitor_shows(
         rect = loupe_rect(centre, SIZE)
         s.wait_loupe(rect, timeout=5, what=f"the enlarged loupe centred on {centre}")
         wait_view(s, enlarged_view, rect, f"the enlarged view at {centre}", "enlarged")
+
+
+def clipboard_text(s):
+    """The clipboard's text as Wine offers it to X, or None."""
+    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"],
+                         env=s.desktop.env, stdin=subprocess.DEVNULL, capture_output=True,
+                         timeout=10)
+    return out.stdout.decode("utf-8") if out.returncode == 0 else None
+
+
+def test_ctrl_shift_c_copies_the_colour_at_negative_x_and_at_the_screens_edges(s):
+    # The pixel under the pointer on the left monitor, at the screen's left and right edges
+    # (the loupe half beyond them), and at the primary monitor's bottom edge. (The corner at
+    # (0, 0) is under the tray's window.)
+    places = [
+        ("on the left monitor", (-400, 300)),
+        ("at the screen's left edge", (-800, 300)),
+        ("at the screen's right edge", (1023, 500)),
+        ("at the primary monitor's bottom edge", (512, 767)),
+    ]
+    picture = s.desktop.standard_picture()
+
+    def case(place):
+        name, at = place
+        loupe_at(s, at)
+        rect = loupe_rect(at, SIZE)
+        wait_view(s, plain_view, rect, f"the plain view {name}", "plain")
+        s.assert_steady(s.wait_loupe(rect))
+        subprocess.run(["xclip", "-selection", "clipboard"], input=b"before",
+                       env=s.desktop.env, timeout=10, check=True)
+        harness.poll(lambda: clipboard_text(s) == "before", 10, "the text put on the clipboard")
+        s.desktop.key("ctrl+shift+c")
+        expected = "#%02X%02X%02X" % picture.pixel(*at)
+        harness.poll(lambda: clipboard_text(s) == expected, 10,
+                     f"{expected} on the clipboard {name} (it holds {clipboard_text(s)!r})")
+
+    s.cases(places, case, name=lambda p: p[0])
 
 
 if __name__ == "__main__":
