@@ -104,8 +104,11 @@ def test_losing_the_mouse_ends_the_enlarged_view_and_saves_the_zoom(s):
     s.wait_screen(check_plain_at(s, loupe, 2.5), "the plain view with the button down")
     poll(lambda: (s.read_settings() or {}).get("Loupe_Zoom") == "2.500000", 10,
          "Loupe_Zoom: 2.500000 in the settings file")
+    # The late release repaints the plain view, hiding the loupe for that moment as every
+    # paint does: the loupe is back, in its place, with the plain view.
     s.desktop.mouse_up()
-    s.assert_steady(loupe)
+    s.wait_loupe(loupe.rect)
+    s.wait_screen(check_plain_at(s, loupe, 2.5), "the plain view after the release")
     assert proc.running()
     s.send_close()
     assert proc.wait_exit(10) == 0
