@@ -5,7 +5,6 @@ the readout at the bottom, Ctrl + G turning the mode on and off and keeping it i
 settings file, and Ctrl + Shift + C copying the screen's own colour as text."""
 
 import os
-import subprocess
 from pathlib import Path
 
 import harness
@@ -180,14 +179,6 @@ def test_ctrl_g_turns_pixel_mode_on_and_off_saves_it_and_the_next_start_reads_it
     assert proc.wait_exit(10) == 0
 
 
-def clipboard_text(s):
-    """The clipboard's text as Wine offers it to X, or None."""
-    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"],
-                         env=s.desktop.env, stdin=subprocess.DEVNULL, capture_output=True,
-                         timeout=10)
-    return out.stdout.decode("utf-8") if out.returncode == 0 else None
-
-
 def hex_colour(rgb):
     return "#%02X%02X%02X" % rgb
 
@@ -210,9 +201,7 @@ def test_ctrl_shift_c_copies_the_screens_own_colour_at_the_centre(s):
         proc, loupe = s.start_loupe(settings=settings, at=CENTRE, size=SIZE)
         s.assert_steady(loupe)
         # Something else on the clipboard first, so the copy is seen to replace it.
-        subprocess.run(["xclip", "-selection", "clipboard"], input=b"before", env=s.desktop.env,
-                       timeout=10, check=True)
-        poll(lambda: clipboard_text(s) == "before", 10, "the text put on the clipboard")
+        ui.put_text_on_clipboard(s, "before")
         s.desktop.quick_click()
         s.wait_screen(check_plain_at(s, loupe, zoom), "the plain view after the click")
         s.assert_steady(loupe)
@@ -228,8 +217,8 @@ def test_ctrl_shift_c_copies_the_screens_own_colour_at_the_centre(s):
             s.assert_steady(loupe)
         s.desktop.key("ctrl+shift+c")
         expected = hex_colour(s.picture.pixel(*centre))
-        poll(lambda: clipboard_text(s) == expected, 10,
-             f"{expected} on the clipboard (it holds {clipboard_text(s)!r})")
+        poll(lambda: ui.clipboard_text(s) == expected, 10,
+             f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
         assert s.loupe() is not None, "Ctrl + Shift + C hid the loupe"
         if held:
             s.desktop.mouse_up()
@@ -251,7 +240,7 @@ def test_ctrl_shift_c_waits_for_another_program_to_let_the_clipboard_go(s):
     s.desktop.key("ctrl+shift+c")
     assert holder.wait_exit(20) == 0, f"hold_clipboard: {holder.output()}"
     expected = hex_colour(s.picture.pixel(*CENTRE))
-    poll(lambda: clipboard_text(s) == expected, 10,
+    poll(lambda: ui.clipboard_text(s) == expected, 10,
          f"{expected} on the clipboard once the other program let go")
     s.assert_steady(loupe)
     assert proc.running()

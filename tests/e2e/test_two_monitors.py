@@ -9,7 +9,6 @@ The test picture covers the whole X screen, 1824 x 768, that area too: a screens
 there, and so does the screen the program copies from, which is the bounding box of the
 monitors, (-800, 0) to (1024, 768); only beyond that box does the loupe show black."""
 
-import subprocess
 import time
 
 import harness
@@ -221,14 +220,6 @@ def test_arrows_carry_the_loupe_over_the_border_and_stop_where_no_monitor_shows(
         wait_view(s, enlarged_view, rect, f"the enlarged view at {centre}", "enlarged")
 
 
-def clipboard_text(s):
-    """The clipboard's text as Wine offers it to X, or None."""
-    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"],
-                         env=s.desktop.env, stdin=subprocess.DEVNULL, capture_output=True,
-                         timeout=10)
-    return out.stdout.decode("utf-8") if out.returncode == 0 else None
-
-
 def test_ctrl_shift_c_copies_the_colour_at_negative_x_and_at_the_screens_edges(s):
     # The pixel under the pointer on the left monitor, at the screen's left and right edges
     # (the loupe half beyond them), and at the primary monitor's bottom edge. (The corner at
@@ -247,13 +238,11 @@ def test_ctrl_shift_c_copies_the_colour_at_negative_x_and_at_the_screens_edges(s
         rect = loupe_rect(at, SIZE)
         wait_view(s, plain_view, rect, f"the plain view {name}", "plain")
         s.assert_steady(s.wait_loupe(rect))
-        subprocess.run(["xclip", "-selection", "clipboard"], input=b"before",
-                       env=s.desktop.env, timeout=10, check=True)
-        harness.poll(lambda: clipboard_text(s) == "before", 10, "the text put on the clipboard")
+        ui.put_text_on_clipboard(s, "before")
         s.desktop.key("ctrl+shift+c")
         expected = "#%02X%02X%02X" % picture.pixel(*at)
-        harness.poll(lambda: clipboard_text(s) == expected, 10,
-                     f"{expected} on the clipboard {name} (it holds {clipboard_text(s)!r})")
+        harness.poll(lambda: ui.clipboard_text(s) == expected, 10,
+                     f"{expected} on the clipboard {name} (it holds {ui.clipboard_text(s)!r})")
 
     s.cases(places, case, name=lambda p: p[0])
 

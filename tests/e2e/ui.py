@@ -263,6 +263,22 @@ def control_text(s, caption, control):
     return result.stdout.decode("utf-8")
 
 
+def clipboard_text(s):
+    """The clipboard's text as Wine offers it to X, or None."""
+    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"],
+                         env=s.desktop.env, stdin=subprocess.DEVNULL, capture_output=True,
+                         timeout=10)
+    return out.stdout.decode("utf-8") if out.returncode == 0 else None
+
+
+def put_text_on_clipboard(s, text):
+    """Puts text on the clipboard from X, as another program would, and waits until Wine
+    offers it: a copy then shows by replacing it."""
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode("utf-8"),
+                   env=s.desktop.env, timeout=10, check=True)
+    poll(lambda: clipboard_text(s) == text, 10, f"{text!r} put on the clipboard")
+
+
 def click_word(s, window, word, lang="eng", dx=0):
     """Clicks the centre of a word read in the window (dx pixels to its right)."""
     def found():
