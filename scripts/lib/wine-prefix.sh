@@ -20,10 +20,6 @@ new_wine_prefix() {
 
 end_wine_prefix() {
   [ -n "${WINEPREFIX:-}" ] || return 0
-  local lane
-  for lane in "$WINEPREFIX"/lane-*; do
-    [ -d "$lane" ] && WINEPREFIX=$lane wineserver -k 2>/dev/null || true
-  done
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }
