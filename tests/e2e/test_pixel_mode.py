@@ -58,7 +58,7 @@ def check_readout(shot, loupe, explained, colour):
     ink = sum(views.is_dark(view.pixel(x, y)) for x in range(left + 5, right - 5)
               for y in range(READOUT_TOP, READOUT_BOTTOM))
     assert ink >= 30, f"readout text: only {ink} dark pixels"
-    text = f"{hex_colour(colour)}  {colour[0]}, {colour[1]}, {colour[2]}"
+    text = f"{ui.hex_colour(colour)}  {colour[0]}, {colour[1]}, {colour[2]}"
     ui.shows_text(shot, (loupe.x + left, loupe.y + READOUT_TOP - 1, right - left, 16), [text])
 
 
@@ -179,10 +179,6 @@ def test_ctrl_g_turns_pixel_mode_on_and_off_saves_it_and_the_next_start_reads_it
     assert proc.wait_exit(10) == 0
 
 
-def hex_colour(rgb):
-    return "#%02X%02X%02X" % rgb
-
-
 def test_ctrl_shift_c_copies_the_screens_own_colour_at_the_centre(s):
     # (what, settings, how the view is held, arrow keys first). The colour is the screen's,
     # never the smoothed, inverted or marked one the enlarged view shows; after an arrow it
@@ -216,7 +212,7 @@ def test_ctrl_shift_c_copies_the_screens_own_colour_at_the_centre(s):
             s.desktop.mouse_down()
             s.assert_steady(loupe)
         s.desktop.key("ctrl+shift+c")
-        expected = hex_colour(s.picture.pixel(*centre))
+        expected = ui.hex_colour(s.picture.pixel(*centre))
         poll(lambda: ui.clipboard_text(s) == expected, 10,
              f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
         assert s.loupe() is not None, "Ctrl + Shift + C hid the loupe"
@@ -239,7 +235,7 @@ def test_ctrl_shift_c_waits_for_another_program_to_let_the_clipboard_go(s):
     poll(ready.exists, 20, "the other program to hold the clipboard")
     s.desktop.key("ctrl+shift+c")
     assert holder.wait_exit(20) == 0, f"hold_clipboard: {holder.output()}"
-    expected = hex_colour(s.picture.pixel(*CENTRE))
+    expected = ui.hex_colour(s.picture.pixel(*CENTRE))
     poll(lambda: ui.clipboard_text(s) == expected, 10,
          f"{expected} on the clipboard once the other program let go")
     s.assert_steady(loupe)

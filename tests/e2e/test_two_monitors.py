@@ -240,7 +240,7 @@ def test_ctrl_shift_c_copies_the_colour_at_negative_x_and_at_the_screens_edges(s
         s.assert_steady(s.wait_loupe(rect))
         ui.put_text_on_clipboard(s, "before")
         s.desktop.key("ctrl+shift+c")
-        expected = "#%02X%02X%02X" % picture.pixel(*at)
+        expected = ui.hex_colour(picture.pixel(*at))
         harness.poll(lambda: ui.clipboard_text(s) == expected, 10,
                      f"{expected} on the clipboard {name} (it holds {ui.clipboard_text(s)!r})")
 
