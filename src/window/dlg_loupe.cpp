@@ -84,6 +84,7 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         OnMouseMove(point);
         return false;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: // the dialog class counts a quick second press as a double click
         OnLButtonDown();
         return false;
     case WM_LBUTTONUP:

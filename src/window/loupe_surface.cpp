@@ -3,6 +3,7 @@
 #include "desktop/monitors.h"
 #include "desktop/screen_copy.h"
 #include "loupe/behaviour.h"
+#include "loupe/capture_probe.h"
 #include "loupe/pixel_grid.h"
 
 void Park(HWND window) {
@@ -103,26 +104,42 @@ std::optional<Point> LoupeSurface::MoveCentreBy(Point step) {
     return to;
 }
 
+namespace {
+
+// Hands what this thread has drawn and asked of its windows to the window system: Wine puts
+// a window's pixels on the screen, and sends its requests on, when the thread next waits.
+// Returns at once and dispatches nothing.
+void HandOver() {
+    ::GdiFlush();
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
+} // namespace
+
 void LoupeSurface::PaintNow(HWND window) const {
     ::UpdateWindow(window);
-    ::GdiFlush();
-    // As after the hide: the window system carries the drawing out (Wine draws a window's
-    // pixels onto the screen when its thread next waits), and a composed desktop composes it.
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-    Composition.WaitForNextFrame();
+    HandOver();
+    Composition.WaitForNextFrame(); // a composed desktop shows it from its next frame
 }
 
 void LoupeSurface::CaptureBeneath(HWND window) {
     const LoupeGeometry& g = Where;
+    const std::optional<Probe> probe = PaintProbe(window);
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_HIDEWINDOW);
-    // Lets the window system carry the hide out before the capture; it returns at once and
-    // dispatches nothing.
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    HandOver();
     Composition.WaitForNextFrame();
     ::SetFocus(window);
-    // Hidden at this moment, so the loupe never captures itself.
+    // Hidden at this moment, so the loupe never captures itself; unless the window system
+    // has not carried the hide out yet, which the probe shows.
     CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));
+    const ULONGLONG start = ::GetTickCount64();
+    while (probe && CaptureHolds(*probe) && ::GetTickCount64() - start < ProbeWaitMs) {
+        HandOver();
+        Composition.WaitForNextFrame();
+        ::Sleep(1);
+        CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));
+    }
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
     // Read from the capture once the window shows again, so the hide lasts no longer.
@@ -132,6 +149,40 @@ void LoupeSurface::CaptureBeneath(HWND window) {
     if (colour != CLR_INVALID) {
         CentreColourNow = Colour{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     }
+}
+
+std::optional<LoupeSurface::Probe> LoupeSurface::PaintProbe(HWND window) {
+    RECT shown{};
+    if (!::IsWindowVisible(window) || !::GetWindowRect(window, &shown)) {
+        return std::nullopt;
+    }
+    const ProbeSpots spots = ProbeSpotsFor({shown.left, shown.top, shown.right, shown.bottom},
+                                           ScreenRect(Where), Where.Centre);
+    if (spots.Count == 0) {
+        return std::nullopt;
+    }
+    const uint32_t rgb = ProbeColour(++ProbesPainted);
+    const COLORREF wanted = RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    const fw::WindowDc dc(window, ::GetWindowDC(window));
+    for (int i = 0; i < spots.Count; ++i) {
+        const Point at = spots.Points[static_cast<size_t>(i)];
+        // The colour the window holds now, the nearest to the one asked for; none off the
+        // window's shape.
+        const COLORREF painted = ::SetPixel(dc.Get(), at.X - shown.left, at.Y - shown.top, wanted);
+        if (painted != CLR_INVALID) {
+            HandOver(); // on its way to the screen before the hide is
+            return Probe{at, {at.X - shown.left, at.Y - shown.top}, painted};
+        }
+    }
+    return std::nullopt;
+}
+
+bool LoupeSurface::CaptureHolds(const Probe& probe) const {
+    // Off the capture GetPixel gives CLR_INVALID, which no probe colour is.
+    HDC capture = Canvas.Capture();
+    return ::GetPixel(capture, probe.At.X - Where.LoupeLeft, probe.At.Y - Where.LoupeTop) ==
+               probe.Colour ||
+           ::GetPixel(capture, probe.InWindow.X, probe.InWindow.Y) == probe.Colour;
 }
 
 void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging,

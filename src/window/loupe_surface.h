@@ -54,7 +54,8 @@ public:
     void PaintNow(HWND window) const;
 
     // Hides window, copies the screen beneath the loupe into the canvas and shows window
-    // again at the loupe's place, on top. Records the colour at the centre.
+    // again at the loupe's place, on top. Records the colour at the centre. A copy that still
+    // holds the window is taken again.
     void CaptureBeneath(HWND window);
     // Draws the view from the capture. paintDc is clipped to the window as it stood when the
     // paint began (before): a window that has moved since is drawn through a DC of its own.
@@ -62,7 +63,17 @@ public:
               const SettingsRecord& settings);
 
 private:
+    // A pixel painted into the window just before it hides (see loupe/capture_probe.h).
+    struct Probe {
+        Point At;       // on the screen
+        Point InWindow; // in the window, wherever the window system has moved it
+        COLORREF Colour;
+    };
+
     void Prepare(const SettingsRecord& settings);
+    // Paints the probe on the window; nothing when the window is hidden.
+    std::optional<Probe> PaintProbe(HWND window);
+    bool CaptureHolds(const Probe& probe) const;
     // Pixel mode's marks for this paint: the centre pixel may have moved within the loupe.
     const PixelMarks& MarksNow(int32_t loupeForm);
 
@@ -74,6 +85,7 @@ private:
     ReadoutWidths ReadoutSize; // measured once, in the font the readout is drawn in
     ReadoutPlacer Placer;
     PixelMarks Marks; // the grid made at each show and zoom, the rest at each paint
+    uint32_t ProbesPainted = 0;
 
     DesktopComposition Composition;
     fw::WindowDc ReferenceDC; // the model for the capture surface

@@ -1189,16 +1189,18 @@ class Session:
     def wait_no_tray_icon(self, timeout=10):
         poll(lambda: not self.desktop.tray_icons(), timeout, "the notification area to be empty")
 
-    def start_loupe(self, *args, settings=None, at=(512, 400), size=(200, 200), picture=None):
+    def start_loupe(self, *args, settings=None, at=(512, 400), size=(200, 200), picture=None,
+                    env=None):
         """Shows the picture (the test picture unless given), writes the settings file when
-        settings are given, puts the mouse at `at`, starts the program and waits for the
-        loupe centred there and for its tray icon. Returns the process and the window."""
+        settings are given, puts the mouse at `at`, starts the program (with env as for
+        start_program) and waits for the loupe centred there and for its tray icon. Returns
+        the process and the window."""
         self.picture = picture or self.desktop.standard_picture()
         self.desktop.show_picture(self.picture)
         if settings is not None:
             self.write_settings(settings)
         self.desktop.mouse_move(*at)
-        proc = self.start(*args)
+        proc = self.start(*args, env=env)
         window = self.wait_loupe(loupe_rect(at, size))
         self.wait_tray_icon()
         return proc, window

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """The loupe's two views, pixel by pixel against views computed from the picture beneath."""
 
+import shutil
+import subprocess
+from pathlib import Path
+
 import harness
 import views
 from harness import BLACK, WHITE, compare
@@ -42,10 +46,27 @@ def check_rectangle_label(view, expected):
     assert ink >= 10, f"label text: only {ink} dark pixels where x2.0 is written"
 
 
+def enlarged_view(s, loupe, expected):
+    """A check of a screenshot: the loupe shows the expected enlarged rectangle, with the
+    label's box and text (whose opaque cell is measured)."""
+    def check(shot):
+        view = shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+        zone = with_text_cell(view, lambda x, y: view.pixel(x, y) == expected.pixel(x, y),
+                              LABEL_ZONE)
+        check_view(s, shot, loupe, expected, lambda x, y: in_rect(zone, x, y),
+                   name="enlarged view")
+        check_rectangle_label(view, expected)
+    return check
+
+
+def plain_view(s, loupe):
+    expected = views.plain_rectangle(beneath(s, loupe), SOURCE_RECT)
+    return lambda shot: check_view(s, shot, loupe, expected, name="plain view")
+
+
 def test_plain_view_of_a_rectangle_marks_the_source_area(s):
     proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE)
-    expected = views.plain_rectangle(beneath(s, loupe), SOURCE_RECT)
-    s.wait_screen(lambda shot: check_view(s, shot, loupe, expected, name="plain view"),
+    s.wait_screen(plain_view(s, loupe),
                   "the plain view: the picture with a two-pixel mark around the source area")
 
 
@@ -55,22 +76,13 @@ def test_enlarged_view_of_a_rectangle_for_each_smoothing(s):
                                     at=CENTRE, size=SIZE)
         expected = views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, anti_alias)
 
-        def enlarged(shot):
-            view = shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
-            zone = with_text_cell(view, lambda x, y: view.pixel(x, y) == expected.pixel(x, y),
-                                  LABEL_ZONE)
-            check_view(s, shot, loupe, expected, lambda x, y: in_rect(zone, x, y),
-                       name="enlarged view")
-            check_rectangle_label(view, expected)
-
+        enlarged = enlarged_view(s, loupe, expected)
         # Hold the left button inside the loupe; the mouse is at its centre.
         s.assert_steady(loupe)
         s.desktop.mouse_down()
         s.wait_screen(enlarged, "the enlarged view")
         s.desktop.mouse_up()
-        plain = views.plain_rectangle(beneath(s, loupe), SOURCE_RECT)
-        s.wait_screen(lambda shot: check_view(s, shot, loupe, plain, name="plain view"),
-                      "the plain view again after the button is released")
+        s.wait_screen(plain_view(s, loupe), "the plain view again after the button is released")
         s.send_close()
         assert proc.wait_exit(10) == 0
         s.wait_no_tray_icon()
@@ -158,6 +170,58 @@ def test_enlarged_view_at_half_opacity_is_blended_over_the_screen(s):
                                           name="blended view"),
                   "the enlarged view blended over the screen at opacity 128")
     s.desktop.mouse_up()
+    assert proc.running()
+
+
+
+def test_a_quick_second_press_enlarges_as_the_first_does(s):
+    # Windows tells the second press of a double click as a double click.
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE)
+    enlarged = enlarged_view(s, loupe, views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, 0))
+    s.assert_steady(loupe)
+    s.desktop.tool("xdotool", "mousedown", "1", "mouseup", "1", "mousedown", "1")
+    s.wait_screen(enlarged, "the enlarged view while the second press is held",
+                  rect=loupe.rect)
+    # Not only the first press's view on its way out: the second press holds it.
+    harness.stays(lambda: enlarged(s.screenshot("held", rect=loupe.rect)) is None, 1.0,
+                  "the enlarged view while the second press is held")
+    s.desktop.mouse_up()
+    s.wait_screen(plain_view(s, loupe), "the plain view after the release", rect=loupe.rect)
+
+
+def late_unmap_preload(s):
+    """The library that makes the X server carry out Wine's hides late (see the source)."""
+    source = Path(__file__).parent / "tools" / "late_unmap_preload.cpp"
+    library = s.dir / "late_unmap_preload.so"
+    if not shutil.which("g++"):
+        raise harness.Skip("no g++ to build the preloaded library with (scripts/setup.sh "
+                           "installs it)")
+    subprocess.run(["g++", "-shared", "-fPIC", "-O2", "-o", str(library), str(source),
+                    "-ldl", "-lpthread"], check=True, capture_output=True)
+    return library
+
+
+def test_a_window_system_that_hides_the_loupe_late_never_shows_it_in_its_own_picture(s):
+    # The hide comes 20 ms after the loupe's copy of the screen asks for the pixels beneath:
+    # a copy taken at once would hold the loupe's own last view.
+    env = {"LD_PRELOAD": str(late_unmap_preload(s)), "LATE_UNMAP_MS": "20"}
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE,
+                                env=env)
+    enlarged = enlarged_view(s, loupe, views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, 0))
+    s.assert_steady(loupe)
+    for round_ in range(3):
+        s.desktop.mouse_down()
+        s.wait_screen(enlarged, f"the enlarged view, press {round_ + 1}", rect=loupe.rect)
+        s.desktop.mouse_up()
+        s.wait_screen(plain_view(s, loupe), f"the plain view, release {round_ + 1}",
+                      rect=loupe.rect)
+    # Dragged: the copy at the new place overlaps the window at the old one.
+    for step in [(CENTRE[0] + 30, CENTRE[1]), (CENTRE[0] + 30, CENTRE[1] + 30)]:
+        s.desktop.mouse_move(*step)
+        moved = s.wait_loupe(harness.loupe_rect(step, SIZE), timeout=5,
+                             what=f"the loupe dragged to {step}")
+        s.wait_screen(plain_view(s, moved), f"the plain view dragged to {step}",
+                      rect=moved.rect)
     assert proc.running()
 
 
