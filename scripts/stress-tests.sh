@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the end-to-end and release tests N times (default 5) as CI runs them, each run with
-# one fresh Wine prefix shared by all its tests, while a CPU load holds one core: a loaded
-# machine brings out the races an idle one hides. Not part of CI.
+# one fresh Wine prefix (and the prefixes of its two lanes), while a CPU load holds one
+# core: a loaded machine brings out the races an idle one hides. Not part of CI.
 #
 #   scripts/stress-tests.sh [N] [CTest regex]   # e.g. scripts/stress-tests.sh 3 e2e_test_keys
 #
@@ -34,7 +34,8 @@ load=$!
 for run in $(seq 1 "$runs"); do
   new_wine_prefix
   started=$SECONDS
-  (cd build/win64 && ctest -R "$pattern" --output-on-failure \
+  (cd build/win64 && ctest -R "$pattern" --output-on-failure -j "$(nproc)" \
+    --resource-spec-file "$PWD/../../tests/e2e/lanes.json" \
     --output-junit "$logs/run-$run.xml") >"$logs/run-$run.log" 2>&1 || true
   echo "run $run of $runs: $(grep -E 'tests passed' "$logs/run-$run.log" || echo 'no summary') \
 ($((SECONDS - started)) s)"

@@ -12,11 +12,14 @@ scripts/build.sh
 trap end_wine_prefix EXIT
 new_wine_prefix
 
+# Two end-to-end files at once, each in a Wine prefix of its own (see tests/e2e/harness.py).
+lanes=$PWD/tests/e2e/lanes.json
 passed=0 failed=0
 for tree in build/native build/ubsan build/win64 build/win32; do
   log=$(mktemp)
   status=0
-  (cd "$tree" && ctest --output-on-failure) 2>&1 | tee "$log" || status=1
+  (cd "$tree" && ctest --output-on-failure -j "$(nproc)" --resource-spec-file "$lanes") 2>&1 \
+    | tee "$log" || status=1
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || true)
   if [ -z "$line" ]; then
     failed=$((failed + 1))

@@ -20,6 +20,10 @@ new_wine_prefix() {
 
 end_wine_prefix() {
   [ -n "${WINEPREFIX:-}" ] || return 0
+  local lane
+  for lane in "$WINEPREFIX"/lane-*; do
+    [ -d "$lane" ] && WINEPREFIX=$lane wineserver -k 2>/dev/null || true
+  done
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }

@@ -17,6 +17,10 @@ Environment, as the runner finds it:
 - WINEPREFIX unset: the runner creates a fresh prefix, boots it with a persistent server
   and deletes it at the end. scripts/test.sh shares one prefix between all test files;
   then the runner only ever ends the processes it started itself.
+- CTest given tests/e2e/lanes.json runs two files at once, each in a lane (a prefix has
+  one desktop and one notification area, so two files cannot share one): the file uses
+  the prefix lane-<id> inside WINEPREFIX, booted by the lane's first file and kept for its
+  next ones. scripts/lib/wine-prefix.sh ends the lanes' servers with the run's prefix.
 
 How the desktop is set up, and why:
 - There is no window manager, so Wine is told to manage no window itself (X11 Driver
@@ -514,21 +518,45 @@ EndSection
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
+def _ctest_lane():
+    """The id of the lane CTest gave this test (see tests/e2e/lanes.json), or None."""
+    for group in range(int(os.environ.get("CTEST_RESOURCE_GROUP_COUNT", "0"))):
+        for part in os.environ.get(f"CTEST_RESOURCE_GROUP_{group}_LANES", "").split(";"):
+            fields = dict(f.split(":", 1) for f in part.split(",") if ":" in f)
+            if "id" in fields:
+                return fields["id"]
+    return None
+
+
 class Prefix:
-    """The Wine prefix: the one given in WINEPREFIX, or a fresh one owned by us."""
+    """The Wine prefix: the one given in WINEPREFIX, or the lane's inside it, or a fresh one
+    owned by us."""
 
     def __init__(self, display):
-        self.owned = not os.environ.get("WINEPREFIX")
-        self.path = os.environ.get("WINEPREFIX") or tempfile.mkdtemp(prefix="oculane-e2e-wine.")
+        given, lane = os.environ.get("WINEPREFIX"), _ctest_lane()
+        self.owned = not given
+        if not given:
+            self.path = tempfile.mkdtemp(prefix="oculane-e2e-wine.")
+        elif lane is not None:
+            self.path = str(Path(given) / f"lane-{lane}")
+        else:
+            self.path = given
         self.env = dict(os.environ, WINEPREFIX=self.path, DISPLAY=display, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree=;mshtml=")
-        if self.owned:
+        if self.owned or not (Path(self.path) / "system.reg").exists():
             # A persistent server, which puts itself in the background once it accepts
-            # clients; and Wine's services, which inherit the output of the process that
-            # boots the prefix, get /dev/null, never a pipe that someone waits on.
-            quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            # clients; a lane's ends a while after its last file, the run's own at the end
+            # of the run. Wine's services, which inherit the output of the process that
+            # boots the prefix, get /dev/null, never a pipe that someone waits on; and no
+            # display, as scripts/lib/wine-prefix.sh boots the run's: a desktop process
+            # started on this file's display would die with it and leave a lane's later
+            # files without a notification area.
+            boot_env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
+            quiet = dict(env=boot_env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
-            subprocess.run(["setsid", "wineserver", "-p"], check=True, **quiet)
+            Path(self.path).mkdir(parents=True, exist_ok=True)
+            subprocess.run(["setsid", "wineserver", "-p" if self.owned else "-p60"], check=True,
+                           **quiet)
             subprocess.run(["wineboot", "-i"], timeout=300, check=False, **quiet)
             self.reg_add(r"HKCU\Software\Wine\WineDbg", "ShowCrashDialog", "REG_DWORD", "0")
         # Without a window manager Wine waits a second for one at every show and hide of a
