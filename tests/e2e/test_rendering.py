@@ -173,7 +173,6 @@ def test_enlarged_view_at_half_opacity_is_blended_over_the_screen(s):
     assert proc.running()
 
 
-
 def test_a_quick_second_press_enlarges_as_the_first_does(s):
     # Windows tells the second press of a double click as a double click.
     proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE)

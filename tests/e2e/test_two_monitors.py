@@ -110,6 +110,16 @@ def loupe_at(s, at):
     return running[0]
 
 
+def plain_loupe_at(s, name, at):
+    """Brings the loupe to `at` (see loupe_at), waits for its plain view there and for it to
+    stand still; returns its rectangle."""
+    loupe_at(s, at)
+    rect = loupe_rect(at, SIZE)
+    wait_view(s, plain_view, rect, f"the plain view {name}", "plain")
+    s.assert_steady(s.wait_loupe(rect))
+    return rect
+
+
 def test_plain_and_enlarged_view_on_the_left_monitor_and_across_the_border(s):
     # At the screen's outer edges the loupe shows black beyond the screen and the picture
     # within it: the program's screen spans both monitors, as Wine has them now (one that
@@ -124,10 +134,7 @@ def test_plain_and_enlarged_view_on_the_left_monitor_and_across_the_border(s):
 
     def case(place):
         name, at = place
-        loupe_at(s, at)
-        rect = loupe_rect(at, SIZE)
-        wait_view(s, plain_view, rect, f"the plain view {name}", "plain")
-        s.assert_steady(s.wait_loupe(rect))
+        rect = plain_loupe_at(s, name, at)
         s.desktop.mouse_down()
         wait_view(s, enlarged_view, rect, f"the enlarged view {name}", "enlarged")
         s.desktop.mouse_up()
@@ -234,10 +241,7 @@ def test_ctrl_shift_c_copies_the_colour_at_negative_x_and_at_the_screens_edges(s
 
     def case(place):
         name, at = place
-        loupe_at(s, at)
-        rect = loupe_rect(at, SIZE)
-        wait_view(s, plain_view, rect, f"the plain view {name}", "plain")
-        s.assert_steady(s.wait_loupe(rect))
+        rect = plain_loupe_at(s, name, at)
         ui.put_text_on_clipboard(s, "before")
         s.desktop.key("ctrl+shift+c")
         expected = ui.hex_colour(picture.pixel(*at))

@@ -271,10 +271,10 @@ def clipboard_text(s):
     return out.stdout.decode("utf-8") if out.returncode == 0 else None
 
 
-
 def hex_colour(rgb):
     """The text Ctrl + Shift + C copies for a colour: "#1A2B3C"."""
     return "#%02X%02X%02X" % rgb
+
 
 def put_text_on_clipboard(s, text):
     """Puts text on the clipboard from X, as another program would, and waits until Wine
