@@ -47,3 +47,13 @@ uint32_t ProbeColour(uint32_t paint) {
     h ^= h >> 16;
     return h & 0xFFFFFFu;
 }
+
+CaptureStep StepAfterCopy(bool holdsProbe, uint64_t inTry, uint64_t tryMs, uint64_t sinceHide) {
+    if (!holdsProbe) {
+        return CaptureStep::Show;
+    }
+    if (sinceHide >= ProbeGiveUpMs) {
+        return CaptureStep::PaintAfresh;
+    }
+    return inTry < tryMs ? CaptureStep::CopyAgain : CaptureStep::StayHidden;
+}

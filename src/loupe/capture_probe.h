@@ -30,6 +30,22 @@ ProbeSpots ProbeSpotsFor(const Rect& shown, const Rect& copied, Point copiedCent
 uint32_t ProbeColour(uint32_t paint);
 
 // How long the copy is taken again while it holds the probe, in milliseconds: the window
-// system's hide comes within a frame; a colour beneath that matches the probe by chance costs
-// no more than this.
+// system's hide comes within a frame.
 constexpr uint32_t ProbeWaitMs = 50;
+// A hide later than that: the loupe stays hidden and copies again every ProbeRetryMs, with the
+// message loop running in between, until a copy holds no probe. A colour beneath that matches
+// the probe by chance would keep it hidden, so after ProbeGiveUpMs from the hide it shows
+// again and paints afresh, with a probe of another colour.
+constexpr uint32_t ProbeRetryMs = 20;
+constexpr uint32_t ProbeGiveUpMs = 1000;
+
+// What becomes of a copy of the screen beneath the loupe.
+enum class CaptureStep {
+    Show,        // it holds no probe: the loupe shows again, drawn from it
+    CopyAgain,   // it holds the probe, and this try may wait longer
+    StayHidden,  // it holds the probe: never shown nor read; the loupe tries again later
+    PaintAfresh, // it has held the probe too long: the loupe shows and paints again
+};
+// holdsProbe: the copy holds the probe; inTry: ms since this try began, which may last tryMs;
+// sinceHide: ms since the loupe hid for it.
+CaptureStep StepAfterCopy(bool holdsProbe, uint64_t inTry, uint64_t tryMs, uint64_t sinceHide);

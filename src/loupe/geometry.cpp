@@ -155,6 +155,12 @@ void MoveLoupeTo(LoupeGeometry& g, Point corner) {
     g.LoupeTop = corner.Y;
 }
 
+void MoveCentreTo(LoupeGeometry& g, Point centre) {
+    MoveLoupeTo(g, {Saturate(int64_t{g.LoupeLeft} + centre.X - g.Centre.X),
+                    Saturate(int64_t{g.LoupeTop} + centre.Y - g.Centre.Y)});
+    g.Centre = centre;
+}
+
 WindowShape WindowShapeFor(int32_t loupeForm) {
     switch (loupeForm) {
     case 1:

@@ -45,6 +45,11 @@ bool RowInsideOutline(const HeartOutline& outline, int32_t y, int32_t left, int3
 // The loupe moved so that its top-left corner is at corner; its centre keeps its place in it.
 void MoveLoupeTo(LoupeGeometry& g, Point corner);
 
+// The loupe moved so that its centre is at centre: the corner goes as far as the centre
+// does. Taken from the centre itself, not from the corner plus half the size, which for an
+// odd size lies a pixel off it.
+void MoveCentreTo(LoupeGeometry& g, Point centre);
+
 // Where the loupe stands on the screen.
 inline Rect ScreenRect(const LoupeGeometry& g) {
     return {g.LoupeLeft, g.LoupeTop, g.LoupeLeft + g.LoupeCx, g.LoupeTop + g.LoupeCy};

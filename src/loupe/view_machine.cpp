@@ -28,11 +28,10 @@ ViewEvent ViewEvent::Key(ViewEventKind kind, bool visible, bool enabled) {
     return e;
 }
 
-ViewEvent ViewEvent::WheelTurned(int delta, bool buttonDown, float zoomNow) {
+ViewEvent ViewEvent::WheelTurned(int delta, float zoomNow) {
     ViewEvent e;
     e.Kind = ViewEventKind::Wheel;
     e.Delta = delta;
-    e.ButtonDown = buttonDown;
     e.ZoomNow = zoomNow;
     return e;
 }
@@ -275,9 +274,9 @@ void ViewMachine::ZoomBy(int notches, float zoomNow, ViewActions& out) {
     out.Add(ViewActionKind::Repaint);
 }
 
-// The wheel zooms the enlarged view while the left button or a key holds it.
+// The wheel zooms every enlarged view: held by the button or the keys, or kept through a hide.
 void ViewMachine::OnWheel(const ViewEvent& event, ViewActions& out) {
-    if (!Now.Enlarging || (!event.ButtonDown && !Now.KeyEnlarged)) {
+    if (!Now.Enlarging) {
         return;
     }
     const WheelTurn turn = TakeWheelNotches(Now.WheelRemainder, event.Delta);

@@ -56,17 +56,16 @@ struct ViewEvent {
     // stands on the screen, and whether it is free of a modal window of its own.
     bool Visible = true;
     bool Enabled = true;
-    int Delta = 0;           // Wheel: the delta; Zoom: notches
-    bool ButtonDown = false; // Wheel: the left button is down
-    float ZoomNow = 0;       // Wheel, Zoom: the zoom in force
-    Point Step;              // Move: pixels
-    Point Mouse;             // MouseMoved: the mouse relative to the loupe's corner
-    Point Place;             // MouseMoved: the loupe's top-left corner on the screen
-    Point Size;              // MouseMoved: the loupe's width and height
+    int Delta = 0;     // Wheel: the delta; Zoom: notches
+    float ZoomNow = 0; // Wheel, Zoom: the zoom in force
+    Point Step;        // Move: pixels
+    Point Mouse;       // MouseMoved: the mouse relative to the loupe's corner
+    Point Place;       // MouseMoved: the loupe's top-left corner on the screen
+    Point Size;        // MouseMoved: the loupe's width and height
 
     static ViewEvent Of(ViewEventKind kind);
     static ViewEvent Key(ViewEventKind kind, bool visible, bool enabled = true);
-    static ViewEvent WheelTurned(int delta, bool buttonDown, float zoomNow);
+    static ViewEvent WheelTurned(int delta, float zoomNow);
     static ViewEvent ZoomKey(int notches, float zoomNow);
     static ViewEvent Arrow(Point step, bool visible);
     static ViewEvent Moved(Point mouse, Point place, Point size);

@@ -5,6 +5,7 @@
 #include "desktop/single_instance.h"
 #include "dialogs/help_file.h"
 #include "framework/application.h"
+#include "loupe/capture_probe.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/string_tables.h"
@@ -16,6 +17,11 @@ namespace {
 HINSTANCE Instance() {
     return fw::Application::Current().Instance();
 }
+
+// Copies the screen again while a copy waits for the window system's hide.
+constexpr UINT_PTR CopyRetryTimer = 1;
+// How long a copy of its own, for a paint still due, waits for a late hide.
+constexpr uint32_t DuePaintWaitMs = 500;
 
 Point CursorPosition() {
     POINT p{};
@@ -100,11 +106,14 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         result = OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
         return true;
     case WM_MOUSEWHEEL:
-        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam));
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return true;
     case WM_SETCURSOR:
         result = OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam));
         return result != FALSE;
+    case WM_TIMER:
+        OnTimer(wParam);
+        return true;
     case WM_TRAYNOTIFY:
         OnTrayNotify(wParam, lParam);
         return true;
@@ -177,7 +186,7 @@ void DlgLoupe::Carry(const ViewAction& action) {
         TakePicture();
         break;
     case ViewActionKind::PaintDue:
-        Surface.PaintNow(window);
+        PaintDue();
         break;
     case ViewActionKind::AskWhereToSave:
         AskWhereToSave();
@@ -186,6 +195,8 @@ void DlgLoupe::Carry(const ViewAction& action) {
         ShowLoupe();
         break;
     case ViewActionKind::Park:
+        ::KillTimer(window, CopyRetryTimer);
+        Surface.Parked();
         Park(window);
         break;
     case ViewActionKind::LeaveSession:
@@ -211,15 +222,57 @@ void DlgLoupe::OnPaint() {
     RECT before{};
     ::GetWindowRect(Hwnd(), &before);
     Handle(ViewEvent::Of(ViewEventKind::PaintBegin));
-    Surface.CaptureBeneath(Hwnd());
+    const bool shown = Surface.CaptureBeneath(Hwnd());
     Handle(ViewEvent::Of(ViewEventKind::PaintEnd));
-    Surface.Draw(Hwnd(), dc, before, View.Enlarging(), Settings);
+    if (shown) {
+        Draw(dc, before);
+    } else if (Surface.CopyPending()) {
+        // Hidden until a copy holds none of the loupe: the message loop runs meanwhile.
+        ::SetTimer(Hwnd(), CopyRetryTimer, ProbeRetryMs, nullptr);
+    }
     // Showing the window again after the capture invalidates all of it, though the paint
     // has just drawn all of it: without this each paint would be followed by another,
     // without end, and each hides the loupe for a moment.
     ::ValidateRect(Hwnd(), nullptr);
     Handle(ViewEvent::Of(ViewEventKind::Painted));
     ::EndPaint(Hwnd(), &ps);
+}
+
+void DlgLoupe::Draw(HDC dc, const RECT& before) {
+    Surface.Draw(Hwnd(), dc, before, View.Enlarging(), Settings.Invert != 0,
+                 Settings.PixelGrid != 0);
+}
+
+// Drawn outside a paint, once a copy that waited for the hide holds none of the loupe.
+void DlgLoupe::DrawShown() {
+    ::KillTimer(Hwnd(), CopyRetryTimer);
+    RECT now{};
+    ::GetWindowRect(Hwnd(), &now);
+    const fw::WindowDc dc(Hwnd(), ::GetDC(Hwnd()));
+    Draw(dc.Get(), now);
+    ::ValidateRect(Hwnd(), nullptr); // the show asked for a paint that would hide it again
+}
+
+void DlgLoupe::OnTimer(UINT_PTR id) {
+    if (id != CopyRetryTimer) {
+        return;
+    }
+    if (Surface.CopyAgain(Hwnd(), 0)) {
+        DrawShown();
+    } else if (!Surface.CopyPending()) {
+        ::KillTimer(Hwnd(), CopyRetryTimer); // dropped: a paint afresh is due
+    }
+}
+
+// A paint still due is carried out now, and the screen shows it, so that a copy of the
+// screen taken next holds the window as it now stands. A copy that waits for a late hide
+// waits here, for a while, rather than leave the copy nothing to take.
+void DlgLoupe::PaintDue() {
+    ::UpdateWindow(Hwnd());
+    if (Surface.CopyPending() && Surface.CopyAgain(Hwnd(), DuePaintWaitMs)) {
+        DrawShown();
+    }
+    Surface.WaitUntilShown();
 }
 
 void DlgLoupe::OnMouseMove(Point point) {
@@ -272,7 +325,7 @@ void DlgLoupe::OnKeyDown(UINT key, LPARAM flags) {
         HotKeys.ClearShowPending();
     }
     const bool enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
-    if (const auto event = ViewEventForKey(d, Visible(), enabled, Settings.Loupe_Zoom)) {
+    if (const auto event = ViewEventForKey(d, Visible(), enabled, Surface.Zoom())) {
         Handle(*event);
     }
 }
@@ -285,13 +338,14 @@ LRESULT DlgLoupe::OnGetDlgCode(const MSG* message) const {
     return wanted ? DLGC_WANTMESSAGE : 0;
 }
 
-void DlgLoupe::OnMouseWheel(int delta, int keys) {
-    Handle(ViewEvent::WheelTurned(delta, (keys & MK_LBUTTON) != 0, Settings.Loupe_Zoom));
+void DlgLoupe::OnMouseWheel(int delta) {
+    Handle(ViewEvent::WheelTurned(delta, Surface.Zoom()));
 }
 
+// Stored for the file and the next show; the view shown goes on from its own zoom.
 void DlgLoupe::SetZoom(float zoom) {
     Settings.Loupe_Zoom = zoom;
-    Surface.Rezoom(Settings);
+    Surface.Rezoom(zoom);
 }
 
 // The arrows move the loupe by whole pixels, within the monitors, and the pointer with its

@@ -32,7 +32,8 @@ private:
     BOOL OnSetCursor(HWND window, UINT hitTest);
     void OnKeyDown(UINT key, LPARAM flags);
     LRESULT OnGetDlgCode(const MSG* message) const;
-    void OnMouseWheel(int delta, int keys);
+    void OnMouseWheel(int delta);
+    void OnTimer(UINT_PTR id);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     void OnEndSession(bool ending);
 
@@ -46,6 +47,9 @@ private:
     void Handle(const ViewEvent& event);
     void Carry(const ViewAction& action);
     bool Visible() const;
+    void Draw(HDC dc, const RECT& before);
+    void DrawShown();
+    void PaintDue();
 
     void ShowLoupe();
     void SetZoom(float zoom);

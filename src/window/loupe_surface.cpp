@@ -53,7 +53,7 @@ void LoupeSurface::Create(HWND window, Point cursor, const SettingsRecord& setti
     Where = ComputeGeometry(cursor, settings.Length, settings.Width, settings.Loupe_Zoom);
     Prepare(settings);
     Park(window);
-    ShapeWindow(window, Where, settings.Loupe_Form);
+    ShapeWindow(window, Where, Form);
     // A hide that faded out over several frames would be in the captures.
     Composition.TurnOffTransitions(window);
 }
@@ -61,12 +61,15 @@ void LoupeSurface::Create(HWND window, Point cursor, const SettingsRecord& setti
 void LoupeSurface::ShowAt(HWND window, Point cursor, const SettingsRecord& settings) {
     Where = ComputeGeometry(cursor, settings.Length, settings.Width, settings.Loupe_Zoom);
     Prepare(settings);
-    ShapeWindow(window, Where, settings.Loupe_Form);
+    ShapeWindow(window, Where, Form);
+    Pending.reset(); // a new paint comes, with a probe of its own
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::InvalidateRect(window, nullptr, TRUE);
 }
 
 void LoupeSurface::Prepare(const SettingsRecord& settings) {
+    Form = settings.Loupe_Form;
+    ZoomNow = settings.Loupe_Zoom;
     ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
     Blend.SourceConstantAlpha = static_cast<BYTE>(settings.Opacity);
     SmoothProc = smoothing::ChooseSmoothing(settings.AntiAlias);
@@ -76,15 +79,17 @@ void LoupeSurface::Prepare(const SettingsRecord& settings) {
     Canvas.MakeCaptureBitmap(ReferenceDC.Get(), Where);
 }
 
-void LoupeSurface::Rezoom(const SettingsRecord& settings) {
+void LoupeSurface::Rezoom(float zoom) {
     const LoupeGeometry before = Where;
-    Where = ComputeGeometry(before.Centre, settings.Length, settings.Width, settings.Loupe_Zoom);
+    // The size the surfaces were made for, not the one the settings may hold by now.
+    Where = ComputeGeometry(before.Centre, before.LoupeCx, before.LoupeCy, zoom);
     // Exactly where it stood: after an arrow key an odd size's centre lies a pixel off the
     // place the geometry would give it.
     Where.LoupeLeft = before.LoupeLeft;
     Where.LoupeTop = before.LoupeTop;
-    ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
-    Marks.Grid = GridFor(Where, settings.Loupe_Zoom);
+    ZoomNow = zoom;
+    ZoomLabelText = ZoomLabel(zoom);
+    Marks.Grid = GridFor(Where, zoom);
     Canvas.MakeFrameRegions(Where);
 }
 
@@ -93,14 +98,11 @@ void LoupeSurface::MoveTo(Point corner) {
 }
 
 std::optional<Point> LoupeSurface::MoveCentreBy(Point step) {
-    const Point half{Where.LoupeCx / 2, Where.LoupeCy / 2};
-    const Point centre{Where.LoupeLeft + half.X, Where.LoupeTop + half.Y};
-    const Point to = ArrowTarget(centre, step);
-    if (to == centre) {
+    const Point to = ArrowTarget(Where.Centre, step);
+    if (to == Where.Centre) {
         return std::nullopt;
     }
-    MoveTo({to.X - half.X, to.Y - half.Y});
-    Where.Centre = to;
+    MoveCentreTo(Where, to);
     return to;
 }
 
@@ -116,39 +118,69 @@ void HandOver() {
 
 } // namespace
 
-void LoupeSurface::PaintNow(HWND window) const {
-    ::UpdateWindow(window);
+void LoupeSurface::WaitUntilShown() const {
     HandOver();
     Composition.WaitForNextFrame(); // a composed desktop shows it from its next frame
 }
 
-void LoupeSurface::CaptureBeneath(HWND window) {
+bool LoupeSurface::CaptureBeneath(HWND window) {
     const LoupeGeometry& g = Where;
-    const std::optional<Probe> probe = PaintProbe(window);
+    Pending = PaintProbe(window);
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_HIDEWINDOW);
+    if (Pending) {
+        Pending->HiddenAt = ::GetTickCount64();
+    }
     HandOver();
     Composition.WaitForNextFrame();
     ::SetFocus(window);
+    // Nothing is read from a copy that may hold the loupe.
+    CentreColourNow.reset();
+    return CopyUntilClean(window, ProbeWaitMs);
+}
+
+bool LoupeSurface::CopyAgain(HWND window, uint32_t waitMs) {
+    return Pending && CopyUntilClean(window, waitMs);
+}
+
+bool LoupeSurface::CopyUntilClean(HWND window, uint32_t waitMs) {
+    const LoupeGeometry& g = Where;
     // Hidden at this moment, so the loupe never captures itself; unless the window system
     // has not carried the hide out yet, which the probe shows.
     CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));
     const ULONGLONG start = ::GetTickCount64();
-    while (probe && CaptureHolds(*probe) && ::GetTickCount64() - start < ProbeWaitMs) {
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        const bool holds = Pending && CaptureHolds(*Pending);
+        const CaptureStep step =
+            StepAfterCopy(holds, now - start, waitMs, Pending ? now - Pending->HiddenAt : 0);
+        if (step == CaptureStep::Show) {
+            break;
+        }
+        if (step == CaptureStep::StayHidden) {
+            return false;
+        }
+        if (step == CaptureStep::PaintAfresh) {
+            Pending.reset();
+            ::ShowWindow(window, SW_SHOWNA);
+            ::InvalidateRect(window, nullptr, FALSE);
+            return false;
+        }
         HandOver();
         Composition.WaitForNextFrame();
         ::Sleep(1);
         CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(g));
     }
+    Pending.reset();
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
     // Read from the capture once the window shows again, so the hide lasts no longer.
     const Point centre = CentreInCapture(g);
     const COLORREF colour = ::GetPixel(Canvas.Capture(), centre.X, centre.Y);
-    CentreColourNow.reset();
     if (colour != CLR_INVALID) {
         CentreColourNow = Colour{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     }
+    return true;
 }
 
 std::optional<LoupeSurface::Probe> LoupeSurface::PaintProbe(HWND window) {
@@ -171,7 +203,8 @@ std::optional<LoupeSurface::Probe> LoupeSurface::PaintProbe(HWND window) {
         const COLORREF painted = ::SetPixel(dc.Get(), at.X - shown.left, at.Y - shown.top, wanted);
         if (painted != CLR_INVALID) {
             HandOver(); // on its way to the screen before the hide is
-            return Probe{at, {at.X - shown.left, at.Y - shown.top}, painted};
+            const Point inWindow{at.X - shown.left, at.Y - shown.top};
+            return Probe{at, {Where.LoupeLeft + inWindow.X, Where.LoupeTop + inWindow.Y}, painted};
         }
     }
     return std::nullopt;
@@ -180,13 +213,14 @@ std::optional<LoupeSurface::Probe> LoupeSurface::PaintProbe(HWND window) {
 bool LoupeSurface::CaptureHolds(const Probe& probe) const {
     // Off the capture GetPixel gives CLR_INVALID, which no probe colour is.
     HDC capture = Canvas.Capture();
-    return ::GetPixel(capture, probe.At.X - Where.LoupeLeft, probe.At.Y - Where.LoupeTop) ==
-               probe.Colour ||
-           ::GetPixel(capture, probe.InWindow.X, probe.InWindow.Y) == probe.Colour;
+    const auto holds = [&](Point on) {
+        return ::GetPixel(capture, on.X - Where.LoupeLeft, on.Y - Where.LoupeTop) == probe.Colour;
+    };
+    return holds(probe.At) || holds(probe.MovedTo);
 }
 
-void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging,
-                        const SettingsRecord& settings) {
+void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging, bool inverted,
+                        bool pixelMode) {
     const LoupeGeometry& g = Where;
     // The paint DC is clipped to the window as it stood when the paint began: one pixel
     // while hidden, the old place before a drag. A window that moved or changed its size is
@@ -202,21 +236,20 @@ void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlar
     // window it hides and shows), so both views draw the whole window from here on.
     HDC capture = Canvas.Capture();
     if (!enlarging) {
-        Canvas.DrawPlainMark(g, settings.Loupe_Form);
+        Canvas.DrawPlainMark(g, Form);
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
         return;
     }
     // The blend mixes the enlarged picture with what the window holds: the screen beneath,
     // so a partial opacity lets the screen show through.
     ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
-    const PixelMarks* marks = settings.PixelGrid != 0 ? &MarksNow(settings.Loupe_Form) : nullptr;
-    Canvas.PaintEnlarged(paintDc, g, settings.Loupe_Form, SmoothProc, settings.Invert != 0,
-                         ZoomLabelText, marks, Blend);
+    const PixelMarks* marks = pixelMode ? &MarksNow() : nullptr;
+    Canvas.PaintEnlarged(paintDc, g, Form, SmoothProc, inverted, ZoomLabelText, marks, Blend);
 }
 
-const PixelMarks& LoupeSurface::MarksNow(int32_t loupeForm) {
+const PixelMarks& LoupeSurface::MarksNow() {
     Marks.CentrePixel = CentrePixelSpan(Where);
-    Marks.Readout = Placer.For(loupeForm, Where, ReadoutSize);
+    Marks.Readout = Placer.For(Form, Where, ReadoutSize);
     Marks.ReadoutText.clear();
     if (Marks.Readout && CentreColourNow) {
         Marks.ReadoutText = Marks.Readout->HexOnly ? HexColourText(*CentreColourNow)

@@ -31,6 +31,9 @@ public:
     LoupeSurface& operator=(const LoupeSurface&) = delete;
 
     const LoupeGeometry& Geometry() const { return Where; }
+    // The zoom of the view that shows: the one it was shown with, or a later zoom by the wheel
+    // or the keys.
+    float Zoom() const { return ZoomNow; }
 
     // The screen's own colour at the loupe's centre, as the last paint's capture holds it:
     // never smoothed, inverted or marked. Nothing when that capture could not be taken.
@@ -39,45 +42,64 @@ public:
     // Made once, when the window starts: the loupe at cursor, parked until its first paint.
     void Create(HWND window, Point cursor, const SettingsRecord& settings);
     // At each show: the loupe at cursor, with everything sized or chosen by the settings now
-    // in force; the window shows and is painted.
+    // in force; the window shows and is painted. Until the next show, the loupe keeps the
+    // size, shape, opacity and smoothing of these settings, whatever the options dialog
+    // stores meanwhile: its surfaces are made for them.
     void ShowAt(HWND window, Point cursor, const SettingsRecord& settings);
     // A new zoom while the view shows: the loupe stays where it stands; only the source area,
     // its marks and the label follow.
-    void Rezoom(const SettingsRecord& settings);
+    void Rezoom(float zoom);
+    // The loupe hidden: a copy still waiting for the hide is dropped.
+    void Parked() { Pending.reset(); }
     void MoveTo(Point corner);
     // An arrow's step of the loupe's centre within the monitors: the new centre, or nothing
     // when the loupe cannot go that way.
     std::optional<Point> MoveCentreBy(Point step);
 
-    // Carries out a paint still due and waits until the screen shows it, so that a copy of
-    // the screen taken next holds the window as it now stands.
-    void PaintNow(HWND window) const;
+    // Waits until the screen shows what the window has drawn, so that a copy of the screen
+    // taken next holds the window as it now stands.
+    void WaitUntilShown() const;
 
     // Hides window, copies the screen beneath the loupe into the canvas and shows window
-    // again at the loupe's place, on top. Records the colour at the centre. A copy that still
-    // holds the window is taken again.
-    void CaptureBeneath(HWND window);
+    // again at the loupe's place, on top, and records the colour at the centre. A copy that
+    // still holds the window is taken again; if it still does after ProbeWaitMs, the window
+    // stays hidden and the copy waits (CopyPending). Returns whether the window shows again
+    // over a copy to draw from.
+    bool CaptureBeneath(HWND window);
+    // A copy still waits for the window system's hide.
+    bool CopyPending() const { return Pending.has_value(); }
+    // Copies again, for up to waitMs; as CaptureBeneath, whether the window now shows over a
+    // copy to draw from. A copy that has waited too long is dropped, and the window shows and
+    // is painted afresh.
+    bool CopyAgain(HWND window, uint32_t waitMs);
     // Draws the view from the capture. paintDc is clipped to the window as it stood when the
     // paint began (before): a window that has moved since is drawn through a DC of its own.
-    void Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging,
-              const SettingsRecord& settings);
+    // Inverted colours and pixel mode are the keys' and apply at once.
+    void Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging, bool inverted,
+              bool pixelMode);
 
 private:
     // A pixel painted into the window just before it hides (see loupe/capture_probe.h).
     struct Probe {
-        Point At;       // on the screen
-        Point InWindow; // in the window, wherever the window system has moved it
+        Point At;      // on the screen, where the window stood
+        Point MovedTo; // on the screen, in the window moved to the copied area but not hidden
         COLORREF Colour;
+        ULONGLONG HiddenAt = 0; // when the window hid for the copy
     };
 
     void Prepare(const SettingsRecord& settings);
     // Paints the probe on the window; nothing when the window is hidden.
     std::optional<Probe> PaintProbe(HWND window);
     bool CaptureHolds(const Probe& probe) const;
+    // Copies the screen beneath until the copy holds no probe, for up to waitMs.
+    bool CopyUntilClean(HWND window, uint32_t waitMs);
     // Pixel mode's marks for this paint: the centre pixel may have moved within the loupe.
-    const PixelMarks& MarksNow(int32_t loupeForm);
+    const PixelMarks& MarksNow();
 
     LoupeGeometry Where;
+    int32_t Form = 0; // the shape of the window
+    float ZoomNow = 0;
+    std::optional<Probe> Pending; // the probe of a copy that waits for the hide
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
     std::u16string ZoomLabelText;
     BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, 0};

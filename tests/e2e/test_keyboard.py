@@ -5,6 +5,7 @@ pointer; each one is typed once the view of the one before is on screen, since a
 the loupe for a moment and a key typed then would go to the window beneath."""
 
 import harness
+import ui
 from harness import loupe_rect, poll, stays
 from ui import check_enlarged_at, check_plain_at
 
@@ -145,6 +146,27 @@ def test_arrows_move_the_loupe_and_the_pointer_by_the_pixel(s):
         loupe = move_and_check(s, key, centre, check_enlarged_at)
     s.desktop.key("Return")
     s.wait_screen(plain(s, loupe, 2.0), "the plain view where the keys left it")
+    end(s, proc)
+
+
+def test_arrows_on_a_loupe_of_odd_size_step_from_the_pixel_it_stands_on(s):
+    # Half of 201 is no whole pixel: the loupe stands on its pointer's pixel all the same, and
+    # each arrow moves that pixel, and the colour Ctrl + Shift + C reads, by one.
+    size, at = (201, 201), (400, 300)
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, Length=201, Width=201), at=at, size=size)
+    s.assert_steady(loupe)
+    for key, centre in [("Right", (401, 300)), ("Left", (400, 300)), ("Left", (399, 300)),
+                        ("Up", (399, 299)), ("Down", (399, 300)), ("Down", (399, 301))]:
+        s.desktop.key(key)
+        loupe = s.wait_loupe(loupe_rect(centre, size), timeout=5,
+                             what=f"the loupe centred on {centre} after {key}")
+        assert s.desktop.mouse_position() == centre, \
+            f"the pointer is at {s.desktop.mouse_position()} after {key}, not at {centre}"
+        s.wait_screen(check_plain_at(s, loupe, 2.0), f"the view at {centre} after {key}")
+    s.desktop.key("ctrl+shift+c")
+    expected = ui.hex_colour(s.picture.pixel(399, 301))
+    poll(lambda: ui.clipboard_text(s) == expected, 10,
+         f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
     end(s, proc)
 
 

@@ -56,15 +56,28 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     s.assert_steady(s.wait_loupe(rect))
     # Inside the mark of the source area, below the tray window.
     points = ui.points_below_tray(rect, range(100, 140), range(130, 141, 5))
-    s.wait_screen(ui.shows_another_picture(harness.standard_picture(), points),
-                  "the loupe back in its enlarged view", label="enlarged")
+    shown = s.wait_screen(ui.shows_another_picture(harness.standard_picture(), points),
+                          "the loupe back in its enlarged view", label="enlarged")
     poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor over it")
+    # The wheel zooms it as it zooms every enlarged view: one notch away, half a zoom more,
+    # saved when the view ends.
+    before = s.settings_path.read_bytes()
+    s.desktop.tool("xdotool", "click", "4")
+
+    def zoomed(shot):
+        ui.shows_another_picture(harness.standard_picture(), points)(shot)
+        same = [p for p in points if shot.pixel(*p) == shown.pixel(*p)]
+        assert len(same) < len(points), "every point as at zoom 2"
+    s.wait_screen(zoomed, "the view zoomed by the wheel", label="wheeled")
+    assert s.settings_path.read_bytes() == before, "saved before the view ended"
     # A press and release inside it bring the plain view. The press repaints the view it
     # already shows, so there is nothing to wait for before the release: both go in one
     # request to the X server, which delivers the release before the loupe can react.
     s.desktop.quick_click()
     s.wait_screen(ui.shows_the_screen(harness.standard_picture(), points),
                   "the plain view after a click", label="plain")
+    poll(lambda: (s.read_settings() or {}).get("Loupe_Zoom") == "2.500000", 10,
+         "Loupe_Zoom: 2.500000 in the settings file once the view ended")
     assert proc.running()
 
 def test_escape_ends_the_program_and_removes_the_tray_icon(s):

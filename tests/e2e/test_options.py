@@ -220,6 +220,49 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     enlarges_at_the_new_size(s, proc, loupe_rect(centre, (500, 200)))
 
 
+def test_a_size_and_shape_stored_while_the_loupe_shows_wait_for_its_next_show(s):
+    # The loupe stands on the screen, away from the dialog, when Options stores another size
+    # and shape: its surfaces are made for the ones it was shown with, so until its next
+    # show it keeps those, through a click, Space and a zoom.
+    at, size = (150, 150), (200, 200)
+    proc, loupe = s.start_loupe(settings={"Loupe_Form": 0, "Length": 200, "Width": 200,
+                                          "Loupe_Zoom": 2.0, "Opacity": 255, "AntiAlias": 0},
+                                at=at, size=size)
+    s.assert_steady(loupe)
+    dialog = open_options(s)
+    click(s, dialog, SHAPE)                 # the shape list: Heart, the last entry
+    s.desktop.key("End", "Return")
+    click(s, dialog, LENGTH_SLIDER)         # both sizes to their maximum
+    s.desktop.key("End")
+    click(s, dialog, WIDTH_SLIDER)
+    s.desktop.key("End")
+    confirm(s, dialog)
+    settings = poll(s.read_settings, 10, "the settings file")
+    assert (settings["Length"], settings["Width"], settings["Loupe_Form"]) == ("500", "500", "2"), \
+        settings
+
+    s.desktop.mouse_move(*at)
+    s.wait_screen(ui.check_plain_at(s, loupe, 2.0), "the plain view as it was shown")
+    s.desktop.quick_click()
+    s.wait_screen(ui.check_plain_at(s, loupe, 2.0), "the plain view after a click")
+    s.assert_steady(loupe)
+    s.desktop.key("space")
+    s.wait_screen(ui.check_enlarged_at(s, loupe, 2.0), "the enlarged view of the shown loupe")
+    s.assert_steady(loupe)
+    s.desktop.key("plus")
+    s.wait_screen(ui.check_enlarged_at(s, loupe, 2.5), "the enlarged view at zoom 2.5")
+    s.assert_steady(loupe)
+    s.desktop.key("space")
+    s.wait_screen(ui.check_plain_at(s, loupe, 2.5), "the plain view at zoom 2.5")
+
+    # The next show takes what was stored.
+    menu, _ = ui.open_menu(s)
+    centre = menu.centre("Show")
+    ui.choose(s, menu, "Show")
+    s.wait_loupe(loupe_rect(centre, (500, 500)))
+    assert proc.running()
+
+
 def test_the_autostart_value_belongs_to_the_copy_it_names(s):
     mine = f'"{harness.windows_path(s.exe)}" /H'
     other = r'"C:\users\Public\Downloads\Oculane.exe" /H'

@@ -6,6 +6,7 @@ import subprocess
 from pathlib import Path
 
 import harness
+import ui
 import views
 from harness import BLACK, WHITE, compare
 from views import LABEL_ZONE, WIDEST_CELL_OVERHANG, in_rect, with_text_cell
@@ -221,6 +222,36 @@ def test_a_window_system_that_hides_the_loupe_late_never_shows_it_in_its_own_pic
                              what=f"the loupe dragged to {step}")
         s.wait_screen(plain_view(s, moved), f"the plain view dragged to {step}",
                       rect=moved.rect)
+    assert proc.running()
+
+
+def test_a_hide_later_than_the_wait_is_waited_for_hidden_and_nothing_of_the_loupe_is_read(s):
+    # The hide comes 120 ms late, past the time a copy is taken again: the copy then still
+    # holds the loupe and its probe. The loupe stays hidden until a copy holds neither, so
+    # every view shows the screen beneath, and the colour copied is the screen's own.
+    env = {"LD_PRELOAD": str(late_unmap_preload(s)), "LATE_UNMAP_MS": "120"}
+    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE,
+                                env=env)
+    s.wait_screen(plain_view(s, loupe), "the plain view", rect=loupe.rect)
+    s.assert_steady(loupe)
+    enlarged = enlarged_view(s, loupe, views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, 0))
+    for round_ in range(2):
+        s.desktop.mouse_down()
+        s.wait_screen(enlarged, f"the enlarged view, press {round_ + 1}", rect=loupe.rect)
+        s.desktop.mouse_up()
+        s.wait_screen(plain_view(s, loupe), f"the plain view, release {round_ + 1}",
+                      rect=loupe.rect)
+    s.assert_steady(loupe)
+    s.desktop.key("ctrl+shift+c")
+    expected = ui.hex_colour(s.picture.pixel(*CENTRE))
+    harness.poll(lambda: ui.clipboard_text(s) == expected, 10,
+                 f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
+    s.wait_screen(plain_view(s, loupe), "the plain view after the copy", rect=loupe.rect)
+    step = (CENTRE[0] + 30, CENTRE[1] + 30)
+    s.desktop.mouse_move(*step)
+    moved = s.wait_loupe(harness.loupe_rect(step, SIZE), timeout=5,
+                         what=f"the loupe dragged to {step}")
+    s.wait_screen(plain_view(s, moved), f"the plain view dragged to {step}", rect=moved.rect)
     assert proc.running()
 
 

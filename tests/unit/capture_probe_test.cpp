@@ -100,3 +100,32 @@ TEST(CaptureProbe, ColoursChangeAtEachPaintAndStayRgb) {
     // Spread over the colours: a steady colour beneath meets the probe by chance only.
     EXPECT_GT(seen.size(), 99000u);
 }
+
+// A copy that holds the probe is never the picture: it is taken again within the try, then the
+// loupe waits hidden, and a probe matched by a colour beneath for too long is painted afresh.
+TEST(CaptureProbe, ACopyThatHoldsTheLoupeIsNeverShown) {
+    using S = CaptureStep;
+    struct Case {
+        const char* Name;
+        bool Holds;
+        uint64_t InTry, TryMs, SinceHide;
+        CaptureStep Step;
+    };
+    const Case cases[] = {
+        {"clean at once", false, 0, ProbeWaitMs, 0, S::Show},
+        {"clean at the end of the try", false, ProbeWaitMs, ProbeWaitMs, ProbeWaitMs, S::Show},
+        {"clean on a later try", false, 0, 0, 900, S::Show},
+        {"clean however late", false, 0, 0, 5000, S::Show},
+        {"held early in the try", true, 0, ProbeWaitMs, 0, S::CopyAgain},
+        {"held just before the try ends", true, 49, ProbeWaitMs, 49, S::CopyAgain},
+        {"held when the try ends", true, ProbeWaitMs, ProbeWaitMs, ProbeWaitMs, S::StayHidden},
+        {"held at a later try of one copy", true, 0, 0, 120, S::StayHidden},
+        {"held in a longer try", true, 200, 1000, 260, S::CopyAgain},
+        {"held just before giving up", true, 0, 0, ProbeGiveUpMs - 1, S::StayHidden},
+        {"held too long", true, 0, 0, ProbeGiveUpMs, S::PaintAfresh},
+        {"held too long within a try", true, 10, 2000, ProbeGiveUpMs + 10, S::PaintAfresh},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StepAfterCopy(c.Holds, c.InTry, c.TryMs, c.SinceHide), c.Step) << c.Name;
+    }
+}

@@ -307,3 +307,35 @@ TEST(Geometry, TheCentreMovesWithTheLoupe) {
     MoveLoupeTo(wild, {2147483647, 2147483647});
     EXPECT_EQ(wild.Centre, (Point{2147483647, 2147483647}));
 }
+
+// An arrow's step goes from the point the loupe stands on: for an odd size the corner plus
+// half the size lies a pixel up and left of it.
+TEST(Geometry, AnArrowStepMovesTheCentreAndTheCornerAlike) {
+    struct Case {
+        const char* Name;
+        Point Cursor;
+        int32_t Cx, Cy;
+        Point Step;
+    };
+    const Case cases[] = {
+        {"even size, right", {500, 400}, 200, 200, {1, 0}},
+        {"odd size, right", {400, 300}, 201, 201, {1, 0}},
+        {"odd size, left", {400, 300}, 201, 201, {-1, 0}},
+        {"odd width, even height, down", {400, 300}, 201, 200, {0, 1}},
+        {"even width, odd height, up by ten", {400, 300}, 200, 99, {0, -10}},
+        {"odd size at negative x, right", {-301, 200}, 201, 201, {1, 0}},
+        {"odd size at negative x, left by ten", {-300, -51}, 201, 51, {-10, 0}},
+        {"even size at negative x, left", {-300, 200}, 200, 200, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        LoupeGeometry g = ComputeGeometry(c.Cursor, c.Cx, c.Cy, 2.0f);
+        const LoupeGeometry before = g;
+        const Point to{c.Cursor.X + c.Step.X, c.Cursor.Y + c.Step.Y};
+        MoveCentreTo(g, to);
+        EXPECT_EQ(g.Centre, to) << c.Name;
+        EXPECT_EQ((Point{g.LoupeLeft, g.LoupeTop}),
+                  (Point{before.LoupeLeft + c.Step.X, before.LoupeTop + c.Step.Y}))
+            << c.Name;
+        EXPECT_EQ(g.SourceRect, before.SourceRect) << c.Name;
+    }
+}

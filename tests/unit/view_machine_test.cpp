@@ -99,8 +99,8 @@ std::string Describe(const ViewState& s) {
 ViewEvent E(ViewEventKind kind) {
     return ViewEvent::Of(kind);
 }
-ViewEvent Wheel(int delta, float zoom = 2.0f, bool buttonDown = true) {
-    return ViewEvent::WheelTurned(delta, buttonDown, zoom);
+ViewEvent Wheel(int delta, float zoom = 2.0f) {
+    return ViewEvent::WheelTurned(delta, zoom);
 }
 ViewEvent Hidden(ViewEventKind kind) {
     return ViewEvent::Key(kind, false);
@@ -197,11 +197,12 @@ TEST(ViewMachine, TheZoomIsSavedWhenTheViewItChangedEnds) {
          "SetZoom(2) Repaint",
          "Enlarging MouseHeld ZoomChanged"},
         {"the wheel in the plain view", {Wheel(120)}, "", ""},
-        // The enlarged view shown again after a hide, with the button up: no zoom.
-        {"the wheel with the button up",
-         {E(K::Press), E(K::Hide), E(K::Show), Wheel(120, 2.0f, false)},
-         "",
-         "Enlarging"},
+        // The enlarged view shown again after a hide, with the button up: zoomed all the same,
+        // as every enlarged view is.
+        {"the wheel in a view kept through a hide",
+         {E(K::Press), E(K::Hide), E(K::Show), Wheel(120)},
+         "SetZoom(2.5) Repaint",
+         "Enlarging ZoomChanged"},
         {"+ in the enlarged view",
          {E(K::Press), ViewEvent::ZoomKey(1, 2.0f)},
          "SetZoom(2.5) Repaint",
@@ -223,11 +224,11 @@ TEST(ViewMachine, SpaceAndEnterHoldTheViewWithoutTheButton) {
         {"on", {toggle}, "UpdateCursor Repaint", "Enlarging KeyEnlarged"},
         {"off", {toggle, toggle}, "UpdateCursor Repaint", ""},
         {"the wheel zooms without the button",
-         {toggle, Wheel(120, 2.0f, false)},
+         {toggle, Wheel(120)},
          "SetZoom(2.5) Repaint",
          "Enlarging KeyEnlarged ZoomChanged"},
         {"saved when the keys end it",
-         {toggle, Wheel(120, 2.0f, false), toggle},
+         {toggle, Wheel(120), toggle},
          "SaveSettings UpdateCursor Repaint",
          ""},
         {"a click ends it",
@@ -266,7 +267,7 @@ TEST(ViewMachine, AHideAndTheNextShow) {
          "SaveSettings UpdateCursor Repaint",
          ""},
         {"held by the keys: ends with the hide",
-         {E(K::ToggleEnlarged), Wheel(120, 2.0f, false), E(K::Hide)},
+         {E(K::ToggleEnlarged), Wheel(120), E(K::Hide)},
          "SaveSettings UpdateCursor Repaint LetGoOfMouse Repaint Park",
          ""},
         {"started hidden: the first paint hides", {E(K::Painted)}, "Park", ""},
