@@ -33,10 +33,10 @@ constexpr Field PlacedFields[] = {
     {"AntiAlias", &SettingsRecord::AntiAlias, nullptr},
 };
 
-// Those added after the ten, written in this order and read only under their own words. One
-// value that does not parse shifts the reading of all later lines by a field, which would
-// land AntiAlias's value in the eleventh and turn the inversion on; keyed, a ten-line file
-// never reaches them.
+// Those added after the ten, written in this order and read only under their own words, each
+// once. One value that does not parse shifts the reading of all later lines by a field, which
+// would land AntiAlias's value in the eleventh and turn the inversion on; keyed, a ten-line
+// file never reaches them.
 constexpr Field KeyedFields[] = {
     {"Invert", &SettingsRecord::Invert, nullptr},
     {"PixelGrid", &SettingsRecord::PixelGrid, nullptr},
@@ -206,12 +206,23 @@ std::string FormatSettings(const SettingsRecord& record) {
 void ParseSettings(SettingsRecord& record, CharSource& text) {
     Scanner scan(text);
     constexpr size_t PlacedCount = sizeof PlacedFields / sizeof PlacedFields[0];
+    // A keyed word counts as read once taken, whether or not its number parsed: read again,
+    // a later line would win over the first, and "Invert: Invert: 1" would turn on what a
+    // reader of eleven pairs left off.
+    std::array<bool, KeyedCount> taken{};
     for (size_t pair = 0; pair < PlacedCount + KeyedCount; ++pair) {
         const Field* keyed = nullptr;
         if (!scan.SkipWord(keyed)) {
             return; // end of text: every remaining field keeps its value
         }
         const Field* field = pair < PlacedCount ? &PlacedFields[pair] : keyed;
+        if (pair >= PlacedCount && keyed) {
+            bool& wasRead = taken[static_cast<size_t>(keyed - KeyedFields)];
+            if (wasRead) {
+                return; // a word already read ends the reading, as any other word does
+            }
+            wasRead = true;
+        }
         if (!field) {
             return; // another line's value, or another key: the rest keep their values
         }

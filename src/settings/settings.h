@@ -61,9 +61,10 @@ std::string FormatSettings(const SettingsRecord& record);
 // Reads up to twelve "word number" pairs. The first ten go into the fields by position, their
 // words never compared with the keys: a number that does not parse leaves its field and the
 // text as they are, so the next field starts reading there and every later value lands one
-// field on. The two pairs after them are read by their words: one whose word is exactly
-// "Invert:" into Invert, one whose word is exactly "PixelGrid:" into PixelGrid, in either
-// order; reading ends at a pair with any other word. So a file of ten lines, as written before
+// field on. The two pairs after them are read by their words, each at most once: one whose
+// word is exactly "Invert:" into Invert, one whose word is exactly "PixelGrid:" into
+// PixelGrid, in either order; reading ends at a pair with any other word, or with a word
+// already read (its number parsed or not). So a file of ten lines, as written before
 // Invert, leaves both as they were whatever its values, and one of eleven, as written before
 // PixelGrid, leaves PixelGrid as it was.
 void ParseSettings(SettingsRecord& record, CharSource& text);

@@ -192,6 +192,17 @@ TEST(SettingsFile, PixelGridIsATwelfthLineReadByItsWord) {
         {"the word without its colon", ten + "Invert: 0\r\nPixelGrid 1\r\n", 0, 0, 0},
         {"after another line", ten + "Extra: 1\r\nPixelGrid: 1\r\n", 0, 0, 0},
         {"as a thirteenth line", ten + "Invert: 0\r\nInvert: 0\r\nPixelGrid: 1\r\n", 0, 0, 0},
+        // Each word is read once: its second time ends the reading like any other word, so
+        // the first value stands.
+        {"Invert twice, on then off", ten + "Invert: 1\r\nInvert: 0\r\n", 0, 1, 0},
+        {"Invert twice, off then on", ten + "Invert: 0\r\nInvert: 1\r\n", 0, 0, 0},
+        {"PixelGrid twice, on then off", ten + "PixelGrid: 1\r\nPixelGrid: 0\r\n", 0, 0, 1},
+        {"PixelGrid twice, off then on", ten + "PixelGrid: 0\r\nPixelGrid: 1\r\n", 0, 0, 0},
+        // A word whose number does not parse was read all the same: a release that knew only
+        // Invert read eleven pairs and left it off here.
+        {"Invert without its value, then Invert: 1", ten + "Invert: Invert: 1\r\n", 0, 0, 0},
+        {"PixelGrid without its value, then PixelGrid: 1", ten + "PixelGrid: PixelGrid: 1\r\n", 0,
+         0, 0},
         // The shift of an unreadable value reaches the two keyed lines too.
         {"twelve lines, an unreadable length", badLength + "Invert: 1\r\nPixelGrid: 1\r\n", 0, 0,
          0},
