@@ -112,9 +112,9 @@ def test_plus_and_minus_zoom_the_enlarged_view_and_its_end_saves_the_zoom(s):
     end(s, proc)
 
 
-def move_and_check(s, key, centre, check):
+def move_and_check(s, key, centre, check, size=SIZE):
     s.desktop.key(key)
-    loupe = s.wait_loupe(loupe_rect(centre, SIZE), timeout=5,
+    loupe = s.wait_loupe(loupe_rect(centre, size), timeout=5,
                          what=f"the loupe centred on {centre} after {key}")
     assert s.desktop.mouse_position() == centre, \
         f"the pointer is at {s.desktop.mouse_position()}, not on the loupe's centre {centre}"
@@ -157,12 +157,7 @@ def test_arrows_on_a_loupe_of_odd_size_step_from_the_pixel_it_stands_on(s):
     s.assert_steady(loupe)
     for key, centre in [("Right", (401, 300)), ("Left", (400, 300)), ("Left", (399, 300)),
                         ("Up", (399, 299)), ("Down", (399, 300)), ("Down", (399, 301))]:
-        s.desktop.key(key)
-        loupe = s.wait_loupe(loupe_rect(centre, size), timeout=5,
-                             what=f"the loupe centred on {centre} after {key}")
-        assert s.desktop.mouse_position() == centre, \
-            f"the pointer is at {s.desktop.mouse_position()} after {key}, not at {centre}"
-        s.wait_screen(check_plain_at(s, loupe, 2.0), f"the view at {centre} after {key}")
+        loupe = move_and_check(s, key, centre, check_plain_at, size)
     s.desktop.key("ctrl+shift+c")
     expected = ui.hex_colour(s.picture.pixel(399, 301))
     poll(lambda: ui.clipboard_text(s) == expected, 10,

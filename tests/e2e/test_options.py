@@ -23,6 +23,7 @@ NONE_RADIO = (13, 79)
 HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
 KEY_BOX = (15, 13)
 LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
+SLIDER_IDS = {LENGTH_SLIDER: "IDC_LENGTH", WIDTH_SLIDER: "IDC_WIDTH"}
 
 HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 
@@ -60,6 +61,22 @@ def edit_box(s, dialog, box, keys, done, what):
         s.desktop.key(*keys)
         try:
             return s.wait_screen(done, what, timeout=3, label="typed")
+        except AssertionError:
+            if attempt == 2:
+                raise
+
+
+def slide(s, dialog, slider, key, position):
+    """Clicks a slider and types a key that takes it to position (End or Home, which a
+    repeat leaves there), until the slider tells that position: a key typed while the click
+    is still being handled is now and then lost under Wine."""
+    name = SLIDER_IDS[slider]
+    for attempt in range(3):
+        click(s, dialog, slider)
+        s.desktop.key(key)
+        try:
+            return poll(lambda: ui.control_text(s, "Options", name) == str(position), 3,
+                        f"the slider {name} at {position}")
         except AssertionError:
             if attempt == 2:
                 raise
@@ -200,8 +217,7 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     click(s, dialog, OPACITY)               # opacity: 50 percent
     s.desktop.key("End", "BackSpace", "BackSpace", "BackSpace", "5", "0")
     # The sliders last: moving the zoom slider redraws it, and what was typed stays.
-    click(s, dialog, LENGTH_SLIDER)         # the horizontal size to its maximum
-    s.desktop.key("End")
+    slide(s, dialog, LENGTH_SLIDER, "End", 500)  # the horizontal size to its maximum
     s.desktop.key("Tab", "Tab", "Right")    # on to the zoom slider: one tenth up
     confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
@@ -230,12 +246,9 @@ def test_a_size_and_shape_stored_while_the_loupe_shows_wait_for_its_next_show(s)
                                 at=at, size=size)
     s.assert_steady(loupe)
     dialog = open_options(s)
-    click(s, dialog, SHAPE)                 # the shape list: Heart, the last entry
-    s.desktop.key("End", "Return")
-    click(s, dialog, LENGTH_SLIDER)         # both sizes to their maximum
-    s.desktop.key("End")
-    click(s, dialog, WIDTH_SLIDER)
-    s.desktop.key("End")
+    pick(s, dialog, SHAPE, 2, 3)                 # the shape list: Heart
+    slide(s, dialog, LENGTH_SLIDER, "End", 500)  # both sizes to their maximum
+    slide(s, dialog, WIDTH_SLIDER, "End", 500)
     confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
     assert (settings["Length"], settings["Width"], settings["Loupe_Form"]) == ("500", "500", "2"), \
@@ -243,17 +256,20 @@ def test_a_size_and_shape_stored_while_the_loupe_shows_wait_for_its_next_show(s)
 
     s.desktop.mouse_move(*at)
     s.wait_screen(ui.check_plain_at(s, loupe, 2.0), "the plain view as it was shown")
+    # Wine gave the X focus to the dialog and then to the loupe, as it does on a desktop
+    # without a window manager; while the loupe holds it, each hide for a paint hands the
+    # focus to the root window and the activation to the desktop. Back to the focus that
+    # follows the pointer, as the tests' desktop has it.
+    s.desktop.focus_pointer()
     s.desktop.quick_click()
     s.wait_screen(ui.check_plain_at(s, loupe, 2.0), "the plain view after a click")
     s.assert_steady(loupe)
-    s.desktop.key("space")
-    s.wait_screen(ui.check_enlarged_at(s, loupe, 2.0), "the enlarged view of the shown loupe")
-    s.assert_steady(loupe)
-    s.desktop.key("plus")
-    s.wait_screen(ui.check_enlarged_at(s, loupe, 2.5), "the enlarged view at zoom 2.5")
-    s.assert_steady(loupe)
-    s.desktop.key("space")
-    s.wait_screen(ui.check_plain_at(s, loupe, 2.5), "the plain view at zoom 2.5")
+    for key, check, what in [("space", ui.check_enlarged_at(s, loupe, 2.0), "the enlarged view"),
+                             ("plus", ui.check_enlarged_at(s, loupe, 2.5), "the view at zoom 2.5"),
+                             ("space", ui.check_plain_at(s, loupe, 2.5), "the plain view")]:
+        s.desktop.key(key)
+        s.wait_screen(check, f"{what} after {key}")
+        s.assert_steady(loupe)
 
     # The next show takes what was stored.
     menu, _ = ui.open_menu(s)
@@ -407,8 +423,7 @@ def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):
     for path, how, slider, key in cases:
         with ui.unwritable(path, how):
             dialog = open_options(s)
-            click(s, dialog, slider)
-            s.desktop.key(key)
+            slide(s, dialog, slider, key, 500 if key == "End" else 50)
             ok_with_message(s, dialog, ["Cannot save the settings to", "kel.ini"])
             ui.wait_gone(s, dialog)
             assert s.settings_path.read_bytes() == old, f"kel.ini changed ({how})"

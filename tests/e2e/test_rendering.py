@@ -201,27 +201,43 @@ def late_unmap_preload(s):
     return library
 
 
-def test_a_window_system_that_hides_the_loupe_late_never_shows_it_in_its_own_picture(s):
-    # The hide comes 20 ms after the loupe's copy of the screen asks for the pixels beneath:
-    # a copy taken at once would hold the loupe's own last view.
-    env = {"LD_PRELOAD": str(late_unmap_preload(s)), "LATE_UNMAP_MS": "20"}
+def started_with_late_hides(s, ms):
+    """The loupe under the library that carries out each hide ms late, and its enlarged view."""
+    env = {"LD_PRELOAD": str(late_unmap_preload(s)), "LATE_UNMAP_MS": str(ms)}
     proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE,
                                 env=env)
-    enlarged = enlarged_view(s, loupe, views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, 0))
+    s.wait_screen(plain_view(s, loupe), "the plain view", rect=loupe.rect)
     s.assert_steady(loupe)
-    for round_ in range(3):
+    return proc, loupe
+
+
+def presses_and_releases(s, loupe, rounds):
+    enlarged = enlarged_view(s, loupe, views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, 0))
+    for round_ in range(rounds):
         s.desktop.mouse_down()
         s.wait_screen(enlarged, f"the enlarged view, press {round_ + 1}", rect=loupe.rect)
         s.desktop.mouse_up()
         s.wait_screen(plain_view(s, loupe), f"the plain view, release {round_ + 1}",
                       rect=loupe.rect)
+
+
+def dragged_to(s, step):
+    s.desktop.mouse_move(*step)
+    moved_loupe = s.wait_loupe(harness.loupe_rect(step, SIZE), timeout=5,
+                               what=f"the loupe dragged to {step}")
+    s.wait_screen(plain_view(s, moved_loupe), f"the plain view dragged to {step}",
+                  rect=moved_loupe.rect)
+    return moved_loupe
+
+
+def test_a_window_system_that_hides_the_loupe_late_never_shows_it_in_its_own_picture(s):
+    # The hide comes 20 ms after the loupe's copy of the screen asks for the pixels beneath:
+    # a copy taken at once would hold the loupe's own last view.
+    proc, loupe = started_with_late_hides(s, 20)
+    presses_and_releases(s, loupe, 3)
     # Dragged: the copy at the new place overlaps the window at the old one.
     for step in [(CENTRE[0] + 30, CENTRE[1]), (CENTRE[0] + 30, CENTRE[1] + 30)]:
-        s.desktop.mouse_move(*step)
-        moved = s.wait_loupe(harness.loupe_rect(step, SIZE), timeout=5,
-                             what=f"the loupe dragged to {step}")
-        s.wait_screen(plain_view(s, moved), f"the plain view dragged to {step}",
-                      rect=moved.rect)
+        dragged_to(s, step)
     assert proc.running()
 
 
@@ -229,29 +245,15 @@ def test_a_hide_later_than_the_wait_is_waited_for_hidden_and_nothing_of_the_loup
     # The hide comes 120 ms late, past the time a copy is taken again: the copy then still
     # holds the loupe and its probe. The loupe stays hidden until a copy holds neither, so
     # every view shows the screen beneath, and the colour copied is the screen's own.
-    env = {"LD_PRELOAD": str(late_unmap_preload(s)), "LATE_UNMAP_MS": "120"}
-    proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE,
-                                env=env)
-    s.wait_screen(plain_view(s, loupe), "the plain view", rect=loupe.rect)
-    s.assert_steady(loupe)
-    enlarged = enlarged_view(s, loupe, views.enlarged_rectangle(beneath(s, loupe), SOURCE_SIZE, 0))
-    for round_ in range(2):
-        s.desktop.mouse_down()
-        s.wait_screen(enlarged, f"the enlarged view, press {round_ + 1}", rect=loupe.rect)
-        s.desktop.mouse_up()
-        s.wait_screen(plain_view(s, loupe), f"the plain view, release {round_ + 1}",
-                      rect=loupe.rect)
+    proc, loupe = started_with_late_hides(s, 120)
+    presses_and_releases(s, loupe, 2)
     s.assert_steady(loupe)
     s.desktop.key("ctrl+shift+c")
     expected = ui.hex_colour(s.picture.pixel(*CENTRE))
     harness.poll(lambda: ui.clipboard_text(s) == expected, 10,
                  f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
     s.wait_screen(plain_view(s, loupe), "the plain view after the copy", rect=loupe.rect)
-    step = (CENTRE[0] + 30, CENTRE[1] + 30)
-    s.desktop.mouse_move(*step)
-    moved = s.wait_loupe(harness.loupe_rect(step, SIZE), timeout=5,
-                         what=f"the loupe dragged to {step}")
-    s.wait_screen(plain_view(s, moved), f"the plain view dragged to {step}", rect=moved.rect)
+    dragged_to(s, (CENTRE[0] + 30, CENTRE[1] + 30))
     assert proc.running()
 
 

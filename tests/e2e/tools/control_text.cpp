@@ -1,15 +1,18 @@
 // Reads what a control of the running program's dialog holds, for the end-to-end tests, as
 // an accessibility tool would: "control_text <dialog caption> <control id>" writes the text
-// of that control of the program's window with that caption to standard output, in UTF-8.
+// of that control of the program's window with that caption to standard output, in UTF-8 (a
+// slider's position, for a slider).
 // Exit code 0 when written, 1 for bad arguments, 2 when no loupe runs, 3 when there is no
 // such window or control, 4 when the control did not answer.
 #include "running_loupe.h"
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <string>
 
@@ -57,11 +60,21 @@ int main() {
         std::fprintf(stderr, "no such window or control\n");
         return 3;
     }
-    // WM_GETTEXT, which the control answers itself, unlike GetWindowTextW across processes.
+    // WM_GETTEXT, which the control answers itself, unlike GetWindowTextW across processes; a
+    // slider, which has no text, tells its position.
     wchar_t text[256] = {};
     DWORD_PTR length = 0;
-    if (!::SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text),
-                               SMTO_ABORTIFHUNG, 5000, &length)) {
+    wchar_t kind[64] = {};
+    ::GetClassNameW(control, kind, 64);
+    if (std::wstring(kind) == TRACKBAR_CLASSW) {
+        DWORD_PTR position = 0;
+        if (!::SendMessageTimeoutW(control, TBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position)) {
+            return 4;
+        }
+        length = static_cast<DWORD_PTR>(
+            std::swprintf(text, 256, L"%ld", static_cast<long>(static_cast<LRESULT>(position))));
+    } else if (!::SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text),
+                                      SMTO_ABORTIFHUNG, 5000, &length)) {
         return 4;
     }
     char utf8[1024] = {};
