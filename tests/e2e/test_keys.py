@@ -54,8 +54,13 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     ui.choose(s, menu, "Show")
     rect = loupe_rect(at, SIZE)
     s.assert_steady(s.wait_loupe(rect))
-    # Inside the mark of the source area, below the tray window.
-    points = ui.points_below_tray(rect, range(100, 140), range(130, 141, 5))
+    # Wine gave the X focus to the menu and the loupe as they were activated: back to the
+    # focus that follows the pointer, or the loupe's next hide for a paint would take the
+    # activation from every window, and the wheel, which goes to the focus, with it.
+    s.desktop.focus_pointer()
+    # Inside the mark of the source area at zoom 2 and at the wheel's 2.5, below the tray
+    # window.
+    points = ui.points_below_tray(rect, range(100, 131), range(125, 136, 5))
     shown = s.wait_screen(ui.shows_another_picture(harness.standard_picture(), points),
                           "the loupe back in its enlarged view", label="enlarged")
     poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor over it")
@@ -64,11 +69,14 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     before = s.settings_path.read_bytes()
     s.desktop.tool("xdotool", "click", "4")
 
+    everywhere = ui.points_below_tray(rect, range(4, 196, 4), range(4, 196, 4))
+
     def zoomed(shot):
         ui.shows_another_picture(harness.standard_picture(), points)(shot)
-        same = [p for p in points if shot.pixel(*p) == shown.pixel(*p)]
-        assert len(same) < len(points), "every point as at zoom 2"
+        same = [p for p in everywhere if shot.pixel(*p) == shown.pixel(*p)]
+        assert len(same) < len(everywhere) // 2, f"{len(same)} of {len(everywhere)} as at zoom 2"
     s.wait_screen(zoomed, "the view zoomed by the wheel", label="wheeled")
+    s.assert_steady(s.wait_loupe(rect))
     assert s.settings_path.read_bytes() == before, "saved before the view ended"
     # A press and release inside it bring the plain view. The press repaints the view it
     # already shows, so there is nothing to wait for before the release: both go in one
