@@ -35,6 +35,7 @@ private:
     void OnMouseWheel(int delta, int keys);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     void OnEndSession(bool ending);
+    void OnHotKeysLost();
 
     void OnMenuExit();
     void OnMenuShow();
@@ -65,4 +66,5 @@ private:
     LoupeSurface Surface;
     TrayIcon Tray;
     HotKeyHook HotKeys;
+    bool TellHotKeysLost = false; // the hook could not be set: told after the first paint
 };
