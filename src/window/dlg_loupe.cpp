@@ -202,7 +202,7 @@ void DlgLoupe::Carry(const ViewAction& action) {
         LeaveSession();
         break;
     case ViewActionKind::End:
-        CloseHelpFiles(); // they live on this thread, owned by the loupe: closed while it stands
+        CloseHelpFiles(); // owned by the loupe: closed while it stands
         Dialog::OnCancel();
         break;
     }

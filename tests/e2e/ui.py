@@ -312,7 +312,8 @@ def wait_help_window(s, timeout=30):
     """The program's own help window, once the viewer has opened it and returned to the
     program: only then does it draw its tool bar. Under Wine here the viewer's page first
     waits 3 to 10 s for COM's RPC service (on Windows always running), and the program,
-    on whose thread the viewer runs, answers nothing meanwhile."""
+    on whose thread Wine's viewer runs (Windows' has a thread of its own), answers nothing
+    meanwhile."""
     window = poll(lambda: next(iter(s.desktop.find_windows("oculane.exe", name=HELP_WINDOW)), None),
                   timeout, "the help window")
 
