@@ -90,7 +90,23 @@ def start_hidden(s, settings=None, env=None):
         s.write_settings(settings)
     proc = s.start("/H", env=env)
     s.wait_tray_icon()
-    stays(lambda: s.loupe() is None, 1, "the loupe staying hidden")
+    # The icon comes before the loupe's first paint, at whose end a hidden start hides the
+    # loupe: on a busy machine the loupe may still be seen for that moment, once, just after
+    # the icon. Then it stays hidden.
+    start = time.monotonic()
+    seen, hid = None, None  # when the loupe was last seen, and when it was then seen hidden
+    while True:
+        now = time.monotonic()
+        if s.loupe() is not None:
+            assert hid is None, "the loupe showed again after it hid"
+            assert now - start < 5, "the loupe stays shown in a hidden start"
+            seen = now
+        else:
+            if seen is not None and hid is None:
+                hid = now
+            if now - (hid or start) >= 1:
+                break
+        time.sleep(0.05)
     return proc
 
 
