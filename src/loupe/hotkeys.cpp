@@ -2,12 +2,15 @@
 
 namespace {
 
-// Codes 0 (an empty key box) and negative ones (a character above 127) match no key.
 bool Matches(uint32_t vkCode, int16_t key) {
-    return key > 0 && vkCode == static_cast<uint32_t>(key);
+    return IsHotKey(key) && vkCode == static_cast<uint32_t>(key);
 }
 
 } // namespace
+
+bool IsHotKey(int16_t key) {
+    return key > 0;
+}
 
 HotKeyDecision DecideHotKey(uint32_t vkCode, uint32_t flags, int16_t showKey, int16_t hideKey) {
     HotKeyDecision d;

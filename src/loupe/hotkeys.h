@@ -13,6 +13,10 @@ struct HotKeyDecision {
     int16_t PostedKeys[2] = {}; // WM_KEYDOWN requests to the loupe, in order
 };
 
+// Whether a stored code can match a key at all: 0 (an empty key box) and negative codes (a
+// character above 127) match none.
+bool IsHotKey(int16_t key);
+
 // Every other key, Esc among them, passes with nothing posted: the loupe acts only on the two
 // hot keys, and Esc ends the program only when pressed in the loupe itself.
 HotKeyDecision DecideHotKey(uint32_t vkCode, uint32_t flags, int16_t showKey, int16_t hideKey);

@@ -120,12 +120,25 @@ constexpr NamedTextTable EnglishNamedTexts{{
     Record(0, "PNG picture (*.png)"),
     Record(1, "Cannot save the picture to %1.\n\n%2"),
     Record(2, "Error code %1."),
+    Record(3, "The hot keys ALT + %1 (show) and ALT + %2 (hide) will not work: Windows did not "
+              "let Oculane watch the keyboard. Use the tray icon's menu."),
+    Record(4, "The hot key ALT + %1 (show) will not work: Windows did not let Oculane watch the "
+              "keyboard. Use the tray icon's menu."),
+    Record(5, "The hot key ALT + %1 (hide) will not work: Windows did not let Oculane watch the "
+              "keyboard. Use the tray icon's menu."),
 }};
 
 constexpr NamedTextTable RussianNamedTexts{{
     Record(0, "Изображение PNG (*.png)"),
     Record(1, "Не удаётся сохранить изображение в %1.\n\n%2"),
     Record(2, "Код ошибки %1."),
+    Record(3, "Горячие клавиши ALT + %1 (показать) и ALT + %2 (скрыть) не будут работать: Windows "
+              "не дала Oculane следить за клавиатурой. Пользуйтесь меню значка в области "
+              "уведомлений."),
+    Record(4, "Горячая клавиша ALT + %1 (показать) не будет работать: Windows не дала Oculane "
+              "следить за клавиатурой. Пользуйтесь меню значка в области уведомлений."),
+    Record(5, "Горячая клавиша ALT + %1 (скрыть) не будет работать: Windows не дала Oculane "
+              "следить за клавиатурой. Пользуйтесь меню значка в области уведомлений."),
 }};
 
 const char LanguageNames[2][200] = {"English", "Russain"};
@@ -169,8 +182,12 @@ bool InRange(int32_t index) {
 
 } // namespace
 
+const StringTable& TableOf(int32_t language) {
+    return language == 1 ? RussianTable : EnglishTable;
+}
+
 const StringTable& CurrentTable() {
-    return Settings.Language_id == 1 ? RussianTable : EnglishTable;
+    return TableOf(Settings.Language_id);
 }
 
 const char* GetText(int32_t index) {
@@ -193,9 +210,13 @@ const char16_t* WideLanguageName(int32_t language) {
     return language == 1 ? Wide().Names[1].c_str() : Wide().Names[0].c_str();
 }
 
-const char16_t* GetWideText(NamedText text) {
+const char16_t* WideText(int32_t language, NamedText text) {
     const auto index = static_cast<size_t>(text);
     const auto& texts =
-        &CurrentTable() == &RussianTable ? Wide().RussianNamed : Wide().EnglishNamed;
+        &TableOf(language) == &RussianTable ? Wide().RussianNamed : Wide().EnglishNamed;
     return index < texts.size() ? texts[index].c_str() : Wide().None.c_str();
+}
+
+const char16_t* GetWideText(NamedText text) {
+    return WideText(Settings.Language_id, text);
 }

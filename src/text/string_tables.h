@@ -19,7 +19,9 @@ extern const StringTable RussianTable;
 // Indexed by Language_id; there is no entry for other values.
 extern const char LanguageNames[2][200];
 
-// The table of Language_id: Russian for 1, English for every other value.
+// The table of a language: Russian for 1, English for every other value.
+const StringTable& TableOf(int32_t language);
+// The table of Language_id.
 const StringTable& CurrentTable();
 
 // The text at index in the current table, or "No Text Name!" outside 0 to 32.
@@ -36,8 +38,11 @@ enum class NamedText : int32_t {
     PngPicture,        // the file type offered when the loupe's view is saved
     CannotSavePicture, // the view could not be written: %1 the file's path, %2 the reason
     ErrorCode,         // a reason the system has no text for: %1 its code
+    HotKeysLost,       // the keyboard hook could not be set: %1 the show key, %2 the hide key
+    ShowKeyLost,       // the same with a show key only: %1 the show key
+    HideKeyLost,       // the same with a hide key only: %1 the hide key
 };
-constexpr int NamedTextCount = 3;
+constexpr int NamedTextCount = 6;
 using NamedTextTable = std::array<StringRecord, NamedTextCount>;
 
 extern const NamedTextTable EnglishNamedTexts;
@@ -45,3 +50,5 @@ extern const NamedTextTable RussianNamedTexts;
 
 // The text in the current language, as UTF-16. Valid for the run.
 const char16_t* GetWideText(NamedText text);
+// The text in a language, chosen as TableOf chooses the table.
+const char16_t* WideText(int32_t language, NamedText text);

@@ -42,8 +42,11 @@ void TrayMenu::Append(UINT id, std::unique_ptr<TrayMenuItem> record) {
     ::AppendMenuW(Menu.Get(), MF_OWNERDRAW, id, nullptr);
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_TYPE | MIIM_DATA;
+    // The item draws itself, yet keeps its text in the menu too: that is what a screen
+    // reader reads. The separator has none.
+    info.fMask = MIIM_FTYPE | MIIM_DATA | (record->Text[0] != L'\0' ? MIIM_STRING : 0);
     info.fType = MFT_OWNERDRAW;
+    info.dwTypeData = record->Text;
     info.dwItemData = reinterpret_cast<ULONG_PTR>(record.get());
     ::SetMenuItemInfoW(Menu.Get(), id, FALSE, &info);
     Records.push_back(std::move(record));

@@ -5,14 +5,19 @@
 #include "desktop/single_instance.h"
 #include "dialogs/help_file.h"
 #include "framework/application.h"
+#include "framework/wide.h"
 #include "loupe/capture_probe.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "text/hot_key_notice.h"
 #include "text/string_tables.h"
 
 #include <windowsx.h>
 
 namespace {
+
+// Posted once the start is over, to tell that the hot keys will not work.
+constexpr UINT WM_HOTKEYSLOST = WM_APP + 1;
 
 HINSTANCE Instance() {
     return fw::Application::Current().Instance();
@@ -53,7 +58,9 @@ BOOL DlgLoupe::OnInitDialog() {
 
     Tray.Add(window, GetText(0));
     MarkLoupeWindow(window);
-    HotKeys.Start(window, Settings.ShowKey, Settings.HideKey);
+    // Told after the first paint, when the start is over: a message box now would hold up the
+    // loupe's first show and a hidden start's hide until it is answered.
+    TellHotKeysLost = !HotKeys.Start(window, Settings.ShowKey, Settings.HideKey);
     ::InvalidateRect(window, nullptr, TRUE);
     return TRUE;
 }
@@ -116,6 +123,9 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     case WM_TRAYNOTIFY:
         OnTrayNotify(wParam, lParam);
+        return true;
+    case WM_HOTKEYSLOST:
+        OnHotKeysLost();
         return true;
     case WM_QUERYENDSESSION:
         result = TRUE; // the session may end, or an installer close the program: nothing to save
@@ -203,7 +213,7 @@ void DlgLoupe::Carry(const ViewAction& action) {
         LeaveSession();
         break;
     case ViewActionKind::End:
-        CloseHelpFiles(); // they live on this thread, owned by the loupe: closed while it stands
+        CloseHelpFiles(); // owned by the loupe: closed while it stands
         Dialog::OnCancel();
         break;
     }
@@ -236,6 +246,19 @@ void DlgLoupe::OnPaint() {
     ::ValidateRect(Hwnd(), nullptr);
     Handle(ViewEvent::Of(ViewEventKind::Painted));
     ::EndPaint(Hwnd(), &ps);
+    if (TellHotKeysLost) {
+        TellHotKeysLost = false; // once: the first paint has shown the loupe, or hidden it
+        ::PostMessageW(Hwnd(), WM_HOTKEYSLOST, 0, 0);
+    }
+}
+
+// The tray menu still does what the keys would have done.
+void DlgLoupe::OnHotKeysLost() {
+    const std::u16string text =
+        HotKeysLostText(Settings.Language_id, Settings.ShowKey, Settings.HideKey);
+    if (!text.empty()) {
+        fw::ShowMessage(fw::Wide(text.c_str()));
+    }
 }
 
 void DlgLoupe::Draw(HDC dc, const RECT& before) {

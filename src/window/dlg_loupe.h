@@ -36,6 +36,7 @@ private:
     void OnTimer(UINT_PTR id);
     void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     void OnEndSession(bool ending);
+    void OnHotKeysLost();
 
     void OnMenuExit();
     void OnMenuShow();
@@ -69,4 +70,5 @@ private:
     LoupeSurface Surface;
     TrayIcon Tray;
     HotKeyHook HotKeys;
+    bool TellHotKeysLost = false; // the hook could not be set: told after the first paint
 };

@@ -4,6 +4,7 @@ icon opens and what its commands do."""
 
 import os
 import shutil
+import subprocess
 from pathlib import Path
 
 import harness
@@ -15,6 +16,20 @@ HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 # icon, as the notification area does (tests/e2e/tools).
 TRAY_NOTIFY = Path(os.environ.get(
     "OCULANE_TRAY_NOTIFY", harness.REPO / "build" / "win64" / "tests" / "e2e" / "tray_notify.exe"))
+# One that reads the open menu's items from the menu itself, as a screen reader does.
+MENU_TEXT = Path(os.environ.get(
+    "OCULANE_MENU_TEXT", harness.REPO / "build" / "win64" / "tests" / "e2e" / "menu_text.exe"))
+
+
+def menu_items(s):
+    """The open tray menu's items as (command id, owner-drawn, text), read from the menu
+    itself through the window system, as a screen reader reads them."""
+    assert MENU_TEXT.is_file(), f"{MENU_TEXT} was not built"
+    result = subprocess.run(["wine", str(MENU_TEXT)], env=s.prefix.env, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=30, check=False)
+    assert result.returncode == 0, f"menu_text: exit {result.returncode}, {result.stderr!r}"
+    items = [line.split("\t") for line in result.stdout.decode("utf-8").splitlines()]
+    return [(int(command), drawn == "1", text) for command, drawn, text in items]
 
 
 def drawn_as_designed(menu):
@@ -63,6 +78,27 @@ def test_right_press_opens_the_owner_drawn_menu(s):
     s.wait_screen(drawn_as_designed(menu), "the menu drawn as designed", label="menu")
     s.desktop.key("Escape")
     assert proc.running()
+
+
+def test_menu_items_hold_their_texts_for_a_screen_reader(s):
+    # Drawn by the program, yet each item carries its text, in the interface language and in
+    # Unicode, so that a screen reader's menu support has something to read; the separator
+    # has none.
+    ids = [106, 107, 108, 109, 123, 105]
+    texts = {0: ["Show", "Options", "Help", "About", "", "Exit"],
+             1: ["Показать лупу", "Настройки", "Помощь", "О программе..", "", "Выход"]}
+
+    def case(language):
+        proc = ui.start_hidden(s, {"Language_id": language})
+        menu, _ = ui.open_menu(s)
+        items = menu_items(s)
+        assert items == [(i, True, t) for i, t in zip(ids, texts[language])], \
+            f"the menu's items read {items}"
+        ui.choose(s, menu, "Exit")
+        assert proc.wait_exit(10) == 0
+        s.wait_no_tray_icon()
+
+    s.cases([0, 1], case, name=lambda c: f"Language_id {c}")
 
 
 def test_left_click_on_the_icon_opens_nothing(s):

@@ -90,7 +90,23 @@ def start_hidden(s, settings=None, env=None):
         s.write_settings(settings)
     proc = s.start("/H", env=env)
     s.wait_tray_icon()
-    stays(lambda: s.loupe() is None, 1, "the loupe staying hidden")
+    # The icon comes before the loupe's first paint, at whose end a hidden start hides the
+    # loupe: on a busy machine the loupe may still be seen for that moment, once, just after
+    # the icon. Then it stays hidden.
+    start = time.monotonic()
+    seen, hid = None, None  # when the loupe was last seen, and when it was then seen hidden
+    while True:
+        now = time.monotonic()
+        if s.loupe() is not None:
+            assert hid is None, "the loupe showed again after it hid"
+            assert now - start < 5, "the loupe stays shown in a hidden start"
+            seen = now
+        else:
+            if seen is not None and hid is None:
+                hid = now
+            if now - (hid or start) >= 1:
+                break
+        time.sleep(0.05)
     return proc
 
 
@@ -312,7 +328,8 @@ def wait_help_window(s, timeout=30):
     """The program's own help window, once the viewer has opened it and returned to the
     program: only then does it draw its tool bar. Under Wine here the viewer's page first
     waits 3 to 10 s for COM's RPC service (on Windows always running), and the program,
-    on whose thread the viewer runs, answers nothing meanwhile."""
+    on whose thread Wine's viewer runs (Windows' has a thread of its own), answers nothing
+    meanwhile."""
     window = poll(lambda: next(iter(s.desktop.find_windows("oculane.exe", name=HELP_WINDOW)), None),
                   timeout, "the help window")
 
