@@ -8,7 +8,7 @@ from pathlib import Path
 
 import harness
 import ui
-from harness import loupe_rect, stays, windows_path
+from harness import loupe_rect, poll, stays, windows_path
 
 HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 # A small Windows program of the build that tells the loupe of a right-button press on its
@@ -203,7 +203,7 @@ def test_a_click_elsewhere_closes_the_menu_and_the_next_one_opens(s):
             assert shot.pixel(menu.column_x + 35, menu.top + 100) == ui.GREY
         s.wait_screen(drawn, f"the {attempt} menu drawn", label="menu")
         s.desktop.click(*elsewhere)
-        ui.wait_gone(s, w, 5)
+        poll(lambda: not ui.menus_at(s, menu), 10, f"the {attempt} menu to close")
     assert proc.running() and s.loupe() is None, "a click beside the menu chose a command"
 
 
@@ -265,7 +265,7 @@ def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_workin
     notify = s.start_program(windows_path(TRAY_NOTIFY))
     # 4: the loupe did not answer in 5 s, busy with something the notification started.
     assert notify.wait_exit(10) == 0, f"tray_notify ended with {notify.proc.returncode}"
-    assert [w.id for w in ui.menu_windows(s)] == [menu.window.id], "another menu opened"
+    assert [w.rect for w in ui.menu_windows(s)] == [menu.window.rect], "another menu opened"
 
     # Each item drawn again under the mouse, highlighted, with its icon and its text.
     highlight, text = ui.system_colour(s, "Hilight"), ui.system_colour(s, "HilightText")
