@@ -217,7 +217,7 @@ def test_a_window_system_that_hides_the_loupe_late_never_shows_it_in_its_own_pic
     # Dragged: the copy at the new place overlaps the window at the old one.
     for step in [(CENTRE[0] + 30, CENTRE[1]), (CENTRE[0] + 30, CENTRE[1] + 30)]:
         s.desktop.mouse_move(*step)
-        moved = s.wait_loupe(harness.loupe_rect(step, SIZE), timeout=5,
+        moved = s.wait_loupe(harness.loupe_rect(step, SIZE),
                              what=f"the loupe dragged to {step}")
         s.wait_screen(plain_view(s, moved), f"the plain view dragged to {step}",
                       rect=moved.rect)
@@ -225,4 +225,5 @@ def test_a_window_system_that_hides_the_loupe_late_never_shows_it_in_its_own_pic
 
 
 if __name__ == "__main__":
-    harness.main()
+    # The one file on the path of a desktop that is not composed.
+    harness.main(windows=harness.WINDOWS_7)
