@@ -19,6 +19,8 @@ new_wine_prefix() {
   # The virtual display has no window manager: Wine must not wait for one to map windows.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     </dev/null >/dev/null 2>&1
+  # Booted: Wine writes its registry files only a while later (see tests/e2e/harness.py).
+  touch "$WINEPREFIX/oculane-booted"
 }
 
 end_wine_prefix() {

@@ -536,6 +536,8 @@ def _ctest_lane():
 # Wine's names of the Windows versions a test file can ask for (see main()). Windows 10 composes
 # the desktop always; Windows 7, where Wine has no composition, never.
 WINDOWS_10, WINDOWS_7 = "win10", "win7"
+# The mark of a prefix that a test run has booted (also scripts/lib/wine-prefix.sh).
+BOOTED = "oculane-booted"
 # Wine's settings for one program, by the name of its executable: every test's copy has it.
 PROGRAM_DEFAULTS = r"HKCU\Software\Wine\AppDefaults\Oculane.exe"
 
@@ -555,7 +557,10 @@ class Prefix:
             self.path = given
         self.env = dict(os.environ, WINEPREFIX=self.path, DISPLAY=display, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree=;mshtml=")
-        if self.owned or not (Path(self.path) / "system.reg").exists():
+        # Wine writes the registry files only some 30 s after a change, or when its server
+        # ends: a lane's first file may end before that, so a boot leaves a mark of its own.
+        booted = Path(self.path) / BOOTED
+        if self.owned or not (booted.exists() or (Path(self.path) / "system.reg").exists()):
             # A persistent server, which puts itself in the background once it accepts
             # clients; a lane's ends a while after its last file, the run's own at the end
             # of the run. Wine's services, which inherit the output of the process that
@@ -573,6 +578,7 @@ class Prefix:
             # The Windows most users run, always composed, not the Windows 7 of a new prefix.
             subprocess.run(["winecfg", "-v", WINDOWS_10], timeout=120, check=False, **quiet)
             self.reg_add(r"HKCU\Software\Wine\WineDbg", "ShowCrashDialog", "REG_DWORD", "0")
+            booted.touch()
         # Without a window manager Wine waits a second for one at every show and hide of a
         # window it would leave to the window manager; unmanaged windows avoid that.
         self.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "REG_SZ", "N")
