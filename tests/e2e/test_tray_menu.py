@@ -15,6 +15,10 @@ HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 # icon, as the notification area does (tests/e2e/tools).
 TRAY_NOTIFY = Path(os.environ.get(
     "OCULANE_TRAY_NOTIFY", harness.REPO / "build" / "win64" / "tests" / "e2e" / "tray_notify.exe"))
+# One that plays Windows cancelling the mode of the loupe's window, as another window taking
+# over does.
+CANCEL_MODE = Path(os.environ.get(
+    "OCULANE_CANCEL_MODE", harness.REPO / "build" / "win64" / "tests" / "e2e" / "cancel_mode.exe"))
 
 
 def drawn_as_designed(menu):
@@ -286,6 +290,35 @@ def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_workin
     loupe = s.wait_loupe(loupe_rect(at, (200, 200)))
     stays(lambda: proc.running() and [w.id for w in ui.menu_windows(s)] == [loupe.id], 1.5,
           "the loupe alone, no menu opening again")
+
+
+def test_a_menu_that_closed_by_itself_opens_once_more_in_its_place_and_takes_the_click(s):
+    # Without a window manager the notification area's own activation may reach the X
+    # server after the program's; Wine then cancels the mode of the program's window, and a
+    # menu just opened closes by itself, as cancel_mode makes it close here. It opens once
+    # more where the user saw it, and a click on it is carried out; a second closing is the
+    # last.
+    assert CANCEL_MODE.is_file(), f"{CANCEL_MODE} was not built"
+    for case in ("Exit in the menu opened again", "closed twice"):
+        proc = ui.start_hidden(s)
+        menu, _ = ui.open_menu(s)
+        s.desktop.mouse_move(*menu.centre("Exit"))
+        seen = {menu.window.id}
+        for closing in range(2 if case == "closed twice" else 1):
+            tool = s.start_program(windows_path(CANCEL_MODE))
+            assert tool.wait_exit(20) == 0, f"cancel_mode: {tool.output()}"
+            if closing == 0:
+                again = poll(lambda: next((w for w in ui.menus_at(s, menu) if w.id not in seen),
+                                          None), 10, f"[{case}] the menu opened once more in its place")
+                seen.add(again.id)
+        if case == "closed twice":
+            stays(lambda: proc.running() and not ui.menus_at(s, menu), 2,
+                  f"[{case}] the menu staying closed")
+            s.send_close()
+        else:
+            ui.choose(s, menu, "Exit")
+        assert proc.wait_exit(20) == 0, f"[{case}] the program did not end"
+        s.wait_no_tray_icon()
 
 
 if __name__ == "__main__":
