@@ -1,5 +1,6 @@
 # Sourced by the test scripts: makes a fresh Wine prefix for one run of the tests, with a
-# persistent server, crash dialogs off and unmanaged windows, and exports what Wine needs.
+# persistent server, as Windows 10, crash dialogs off and unmanaged windows, and exports what
+# Wine needs.
 # new_wine_prefix sets WINEPREFIX; end_wine_prefix stops its server and deletes it.
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -11,11 +12,15 @@ new_wine_prefix() {
   # tests' output: a service started by a test would hold CTest's pipe open.
   (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
   wineboot -i </dev/null >/dev/null 2>&1 || true
+  # The Windows most users run, whose desktop is always composed; a new prefix is Windows 7.
+  winecfg -v win10 </dev/null >/dev/null 2>&1 || true
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1
   # The virtual display has no window manager: Wine must not wait for one to map windows.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     </dev/null >/dev/null 2>&1
+  # Booted: Wine writes its registry files only a while later (see tests/e2e/harness.py).
+  touch "$WINEPREFIX/oculane-booted"
 }
 
 end_wine_prefix() {

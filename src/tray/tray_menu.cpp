@@ -148,7 +148,7 @@ bool AnotherProgramInFront() {
 
 } // namespace
 
-bool TrackLoupeMenu(HWND owner) {
+bool TrackLoupeMenu(HWND owner, POINT at) {
     // Each menu loads its own copies at the size it draws them: a shared icon could be the
     // larger copy the window icon already loaded.
     auto icon = [](int id) {
@@ -166,8 +166,6 @@ bool TrackLoupeMenu(HWND owner) {
     menu.AppendSeparator(ID_MENU_SEPARATOR);
     menu.AppendTextItem(ID_MENU_EXIT, fw::Wide(GetWideText(5)), exit.Get());
 
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
     ::SetForegroundWindow(owner);
     MenuActedOn = false;
     const fw::Hook watch(
@@ -177,7 +175,7 @@ bool TrackLoupeMenu(HWND owner) {
     const UINT chosen = fw::TrackOwnerDrawMenu(menu, menu.Handle(),
                                                TPM_RIGHTBUTTON | TPM_RIGHTALIGN | TPM_BOTTOMALIGN |
                                                    TPM_VERPOSANIMATION | TPM_RETURNCMD,
-                                               cursor, owner);
+                                               at, owner);
     if (chosen != 0) {
         ::PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     }
@@ -193,8 +191,22 @@ void ShowLoupeMenu(HWND owner) {
         return; // the open menu's items must outlive its loop
     }
     MenuShown = true;
-    if (TrackLoupeMenu(owner) && !NestedRunsEnded()) {
-        TrackLoupeMenu(owner);
+    // Opened again at the place of the first, not where the mouse has gone since: the user may
+    // be clicking an item of the menu they saw, and the same item must be under the mouse.
+    POINT at{};
+    ::GetCursorPos(&at);
+    if (TrackLoupeMenu(owner, at) && !NestedRunsEnded()) {
+        // Between the two the loupe window holds the mouse, so that a click made on the menu
+        // meanwhile waits in its queue for the menu opened again rather than going to the
+        // window beneath.
+        const bool hold = ::GetCapture() == nullptr;
+        if (hold) {
+            ::SetCapture(owner);
+        }
+        TrackLoupeMenu(owner, at);
+        if (hold && ::GetCapture() == owner) {
+            ::ReleaseCapture();
+        }
     }
     MenuShown = false;
 }

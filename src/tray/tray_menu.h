@@ -40,14 +40,15 @@ private:
 };
 
 // Builds the loupe's menu (Show, Options, Help, About, a separator, Exit) in the current
-// language, tracks it at the mouse for owner, and releases it with its icons when it closes;
-// the chosen command then goes to owner as WM_COMMAND. True when the menu closed by itself:
-// nothing was chosen, no button or key reached it, and no other program came to the front.
-bool TrackLoupeMenu(HWND owner);
+// language, tracks it for owner with its bottom-right corner at `at`, and releases it with its
+// icons when it closes; the chosen command then goes to owner as WM_COMMAND. True when the menu
+// closed by itself: nothing was chosen, no button or key reached it, and no other program came to
+// the front.
+bool TrackLoupeMenu(HWND owner, POINT at);
 
 // The menu for a right click on the tray icon. The click also activates the notification
 // area, and on some systems that focus change reaches the program only after the menu has
-// opened, which then closes at once. A menu that closed by itself opens once more, unless the
-// session is ending. One menu at a time: a request while one is open (its loop passes on the
-// icon's notifications) does nothing.
+// opened, which then closes at once. A menu that closed by itself opens once more, at the same
+// place, unless the session is ending. One menu at a time: a request while one is open (its loop
+// passes on the icon's notifications) does nothing.
 void ShowLoupeMenu(HWND owner);

@@ -15,7 +15,7 @@ Environment, as the runner finds it:
   Its tests speak Windows coordinates, with the primary monitor's corner at (0, 0) and the
   left monitor at negative x; the Desktop converts for the X tools.
 - WINEPREFIX unset: the runner creates a fresh prefix, boots it with a persistent server
-  and deletes it at the end. scripts/test.sh shares one prefix between all test files;
+  as Windows 10 and deletes it at the end. scripts/test.sh shares one prefix between all test files;
   then the runner only ever ends the processes it started itself.
 - CTest given tests/e2e/lanes.json runs two files at once, each in a lane (a prefix has
   one desktop and one notification area, so two files cannot share one): the file uses
@@ -32,6 +32,11 @@ How the desktop is set up, and why:
 - Tray icons appear in the "Wine System Tray" window of the prefix's desktop process, on
   the display that process was started on; the runner waits for one left from another
   display to end before the first program starts.
+- The program is told it runs on Windows 10, whose desktop is always composed, as most
+  users' is: the capture waits for the compositor's next frame. A file that ends with
+  harness.main(windows=harness.WINDOWS_7) runs it as on Windows 7, where Wine composes
+  nothing, so that the other path runs too; the version is set for Oculane.exe alone (Wine's
+  AppDefaults), by every file for itself.
 - Wine keeps the monitors it found in the prefix; the runner makes it look at the display
   again (Prefix.forget_monitors), so that a shared prefix holds no earlier file's monitors.
 
@@ -528,11 +533,20 @@ def _ctest_lane():
     return None
 
 
+# Wine's names of the Windows versions a test file can ask for (see main()). Windows 10 composes
+# the desktop always; Windows 7, where Wine has no composition, never.
+WINDOWS_10, WINDOWS_7 = "win10", "win7"
+# The mark of a prefix that a test run has booted (also scripts/lib/wine-prefix.sh).
+BOOTED = "oculane-booted"
+# Wine's settings for one program, by the name of its executable: every test's copy has it.
+PROGRAM_DEFAULTS = r"HKCU\Software\Wine\AppDefaults\Oculane.exe"
+
+
 class Prefix:
     """The Wine prefix: the one given in WINEPREFIX, or the lane's inside it, or a fresh one
     owned by us."""
 
-    def __init__(self, display):
+    def __init__(self, display, windows=WINDOWS_10):
         given, lane = os.environ.get("WINEPREFIX"), _ctest_lane()
         self.owned = not given
         if not given:
@@ -543,7 +557,10 @@ class Prefix:
             self.path = given
         self.env = dict(os.environ, WINEPREFIX=self.path, DISPLAY=display, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree=;mshtml=")
-        if self.owned or not (Path(self.path) / "system.reg").exists():
+        # Wine writes the registry files only some 30 s after a change, or when its server
+        # ends: a lane's first file may end before that, so a boot leaves a mark of its own.
+        booted = Path(self.path) / BOOTED
+        if self.owned or not (booted.exists() or (Path(self.path) / "system.reg").exists()):
             # A persistent server, which puts itself in the background once it accepts
             # clients; a lane's ends a while after its last file, the run's own at the end
             # of the run. Wine's services, which inherit the output of the process that
@@ -558,10 +575,16 @@ class Prefix:
             subprocess.run(["setsid", "wineserver", "-p" if self.owned else "-p60"], check=True,
                            **quiet)
             subprocess.run(["wineboot", "-i"], timeout=300, check=False, **quiet)
+            # The Windows most users run, always composed, not the Windows 7 of a new prefix.
+            subprocess.run(["winecfg", "-v", WINDOWS_10], timeout=120, check=False, **quiet)
             self.reg_add(r"HKCU\Software\Wine\WineDbg", "ShowCrashDialog", "REG_DWORD", "0")
+            booted.touch()
         # Without a window manager Wine waits a second for one at every show and hide of a
         # window it would leave to the window manager; unmanaged windows avoid that.
         self.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "REG_SZ", "N")
+        # The Windows the program is told it runs on, set by every file for itself: the files
+        # of a lane share its prefix.
+        self.reg_add(PROGRAM_DEFAULTS, "Version", "REG_SZ", windows)
 
     def run(self, args, timeout=60):
         """Runs a short Wine command to its end; returns its output as text."""
@@ -885,10 +908,10 @@ class Desktop:
 
     PICTURE_NAME = "oculane-e2e-picture"
 
-    def __init__(self, results_dir, monitors=None):
+    def __init__(self, results_dir, monitors=None, windows=WINDOWS_10):
         """monitors: None for the single 1024 x 768 display (Xvfb, or the one in DISPLAY);
         or Monitor records, for an Xorg of our own with those monitors (always our own, as
-        no other display has them)."""
+        no other display has them). windows: the Windows version the program sees."""
         own = not os.environ.get("DISPLAY") or os.environ.get("OCULANE_E2E_OWN_DISPLAY") == "1"
         if monitors:
             self.server = XorgDummy(monitors, log_dir=results_dir)
@@ -910,7 +933,7 @@ class Desktop:
         self.xlib, self._picture = None, None
         try:
             self.xlib = _Xlib(self.name)
-            self.prefix = Prefix(self.name)
+            self.prefix = Prefix(self.name, windows)
             self.prefix.wait_for_foreign_desktop(self.started)
             self.prefix.forget_monitors()
         except BaseException:
@@ -1341,11 +1364,12 @@ class Skip(Exception):
     """Raised by a test that this machine cannot run; the runner prints the reason."""
 
 
-def main(monitors=None):
+def main(monitors=None, windows=WINDOWS_10):
     """Runs the test_* functions of the calling script in file order, each with a fresh
     Session; prints one line per test and a summary; exits 1 if any failed. monitors: see
     Desktop; when this machine cannot run that display, every test is skipped with the
-    reason."""
+    reason. windows: the Windows version the program is told it runs on, WINDOWS_10 (whose
+    desktop is composed) unless the file asks for WINDOWS_7 (not composed under Wine)."""
     caller = inspect.stack()[1].frame.f_globals
     script = Path(caller["__file__"]).stem
     parser = argparse.ArgumentParser(description=caller.get("__doc__"))
@@ -1376,7 +1400,7 @@ def main(monitors=None):
     failed = []
     started = time.monotonic()
     try:
-        desktop = Desktop(results, monitors)
+        desktop = Desktop(results, monitors, windows)
     except Skip as e:
         for test in tests:
             print(f"SKIP {test.__name__}: {e}", flush=True)

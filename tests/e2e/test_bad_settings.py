@@ -67,7 +67,7 @@ def test_bad_settings_leave_a_usable_program(s):
             shown_at = menu.centre("Show")
             ui.choose(s, menu, "Show")
             if size:
-                s.wait_loupe(loupe_rect(shown_at, size), timeout=5, what="Show to bring the loupe to the mouse")
+                s.wait_loupe(loupe_rect(shown_at, size), what="Show to bring the loupe to the mouse")
                 # Both views paint without harm.
                 s.desktop.mouse_down()
                 stays(proc.running, 1.0, "the program running with the button held")

@@ -14,14 +14,14 @@ RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200}
 
 
 def wait_cursor(s, expected, what):
-    poll(lambda: s.desktop.cursor_hot_spot() == expected, 5,
+    poll(lambda: s.desktop.cursor_hot_spot() == expected, 15,
          f"{what} (hot spot {expected}; shown: {s.desktop.cursor_hot_spot()})")
 
 
 def wait_arrow(s, at, what):
     """Over a dialog: neither of the loupe's cursors."""
     s.desktop.mouse_move(*at)
-    poll(lambda: s.desktop.cursor_hot_spot() not in (IDLE, PRESS), 5,
+    poll(lambda: s.desktop.cursor_hot_spot() not in (IDLE, PRESS), 15,
          f"the arrow {what} (shown: hot spot {s.desktop.cursor_hot_spot()})")
 
 

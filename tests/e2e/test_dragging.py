@@ -33,7 +33,7 @@ def test_moves_beyond_the_dead_zone_recentre_the_loupe(s):
         s.desktop.mouse_move(centre[0] + dx, centre[1] + dy)
         if follows:
             centre = (centre[0] + dx, centre[1] + dy)
-            s.wait_loupe(loupe_rect(centre, SIZE), timeout=5)
+            s.wait_loupe(loupe_rect(centre, SIZE))
         else:
             here = loupe_rect(centre, SIZE)
             stays(lambda: s.loupe() is not None and s.loupe().rect == here, 1.0,

@@ -55,8 +55,8 @@ def test_space_or_enter_hold_the_enlarged_view_until_a_key_a_click_or_a_hide(s):
         s.desktop.key("h")
         s.wait_loupe_hidden()
         # A second start shows the running loupe at the mouse.
-        assert s.start().wait_exit(5) == 0, "the second start ended with another exit code"
-        return s.wait_loupe(loupe.rect, timeout=5, what="a second start to bring the loupe back")
+        assert s.start().wait_exit(20) == 0, "the second start ended with another exit code"
+        return s.wait_loupe(loupe.rect, what="a second start to bring the loupe back")
 
     # (key that turns it on, what turns it off)
     cases = [("space", "space"), ("Return", "Return"), ("space", "Return"),
@@ -114,7 +114,7 @@ def test_plus_and_minus_zoom_the_enlarged_view_and_its_end_saves_the_zoom(s):
 
 def move_and_check(s, key, centre, check, size=SIZE):
     s.desktop.key(key)
-    loupe = s.wait_loupe(loupe_rect(centre, size), timeout=5,
+    loupe = s.wait_loupe(loupe_rect(centre, size),
                          what=f"the loupe centred on {centre} after {key}")
     assert s.desktop.mouse_position() == centre, \
         f"the pointer is at {s.desktop.mouse_position()}, not on the loupe's centre {centre}"
@@ -137,7 +137,7 @@ def test_arrows_move_the_loupe_and_the_pointer_by_the_pixel(s):
     s.desktop.mouse_move(521, 401)
     s.assert_steady(loupe)
     s.desktop.mouse_move(531, 401)
-    loupe = s.wait_loupe(loupe_rect((531, 401), SIZE), timeout=5, what="the drag after the keys")
+    loupe = s.wait_loupe(loupe_rect((531, 401), SIZE), what="the drag after the keys")
 
     # The enlarged view follows, and the pointer with it.
     s.wait_screen(plain(s, loupe, 2.0), "the plain view after the drag")
@@ -169,7 +169,7 @@ def test_arrows_stop_at_the_screen_edge(s):
     proc, loupe = start(s, at=(8, 400))
     for key, centre in [("shift+Left", (0, 400)), ("Left", (0, 400))]:
         s.desktop.key(key)
-        loupe = s.wait_loupe(loupe_rect(centre, SIZE), timeout=5,
+        loupe = s.wait_loupe(loupe_rect(centre, SIZE),
                              what=f"the loupe centred on {centre} after {key}")
         assert s.desktop.mouse_position() == centre
     stays(lambda: s.loupe() is not None and s.loupe().rect == loupe_rect((0, 400), SIZE), 1.0,

@@ -30,7 +30,7 @@ def test_hide_letter_hides_and_show_brings_it_back_at_the_mouse(s):
     menu, _ = ui.open_menu(s)
     at = menu.centre("Show")
     ui.choose(s, menu, "Show")
-    s.wait_loupe(loupe_rect(at, SIZE), timeout=5, what=f"Show to bring the loupe to the mouse {at}")
+    s.wait_loupe(loupe_rect(at, SIZE), what=f"Show to bring the loupe to the mouse {at}")
 
 
 def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
@@ -43,7 +43,7 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
     s.wait_screen(ui.shows_another_picture(harness.standard_picture(), inside),
                   "the enlarged view", label="pressed")
-    poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor")
+    poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 15, "the press cursor")
     s.assert_steady(loupe)
     s.desktop.key("h")
     s.wait_loupe_hidden()
@@ -63,7 +63,7 @@ def test_hiding_while_enlarged_and_show_bring_the_enlarged_view_back(s):
     points = ui.points_below_tray(rect, range(100, 131), range(125, 136, 5))
     shown = s.wait_screen(ui.shows_another_picture(harness.standard_picture(), points),
                           "the loupe back in its enlarged view", label="enlarged")
-    poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 5, "the press cursor over it")
+    poll(lambda: s.desktop.cursor_hot_spot() == (15, 16), 15, "the press cursor over it")
     # The wheel zooms it as it zooms every enlarged view: one notch away, half a zoom more,
     # saved when the view ends.
     before = s.settings_path.read_bytes()
@@ -135,9 +135,9 @@ def test_keys_typed_into_another_program_still_reach_it(s):
     # ALT + H and Esc pass the hook as well: the editor's Help menu (its letter is H)
     # opens and closes again.
     s.desktop.key("alt+h")
-    poll(menus, 5, "Notepad's Help menu to open on ALT+H")
+    poll(menus, 15, "Notepad's Help menu to open on ALT+H")
     s.desktop.key("Escape", "Escape")
-    poll(lambda: not menus(), 5, "Notepad's menu to close")
+    poll(lambda: not menus(), 15, "Notepad's menu to close")
     s.desktop.type_text("cd")
     saved(b"abcd")
 

@@ -198,7 +198,13 @@ def test_ctrl_shift_c_copies_the_screens_own_colour_at_the_centre(s):
         s.assert_steady(loupe)
         # Something else on the clipboard first, so the copy is seen to replace it.
         ui.put_text_on_clipboard(s, "before")
-        s.desktop.quick_click()
+        # A click first. The press and the release each repaint, and each paint hides the
+        # loupe for a moment: the release once the enlarged view shows, so that it reaches the
+        # loupe, and the loupe steady only once the plain view is back.
+        inside = [(loupe.x + x, loupe.y + y) for y in range(64, 137, 8) for x in range(64, 137, 8)]
+        s.desktop.mouse_down()
+        s.wait_screen(ui.shows_another_picture(s.picture, inside), "the enlarged view of the click")
+        s.desktop.mouse_up()
         s.wait_screen(check_plain_at(s, loupe, zoom), "the plain view after the click")
         s.assert_steady(loupe)
         centre = CENTRE
@@ -210,6 +216,7 @@ def test_ctrl_shift_c_copies_the_screens_own_colour_at_the_centre(s):
             s.assert_steady(loupe)
         if held:
             s.desktop.mouse_down()
+            s.wait_screen(ui.shows_another_picture(s.picture, inside), "the enlarged view")
             s.assert_steady(loupe)
         s.desktop.key("ctrl+shift+c")
         expected = ui.hex_colour(s.picture.pixel(*centre))

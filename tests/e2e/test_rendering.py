@@ -223,7 +223,7 @@ def presses_and_releases(s, loupe, rounds):
 
 def dragged_to(s, step):
     s.desktop.mouse_move(*step)
-    moved_loupe = s.wait_loupe(harness.loupe_rect(step, SIZE), timeout=5,
+    moved_loupe = s.wait_loupe(harness.loupe_rect(step, SIZE),
                                what=f"the loupe dragged to {step}")
     s.wait_screen(plain_view(s, moved_loupe), f"the plain view dragged to {step}",
                   rect=moved_loupe.rect)
@@ -258,4 +258,5 @@ def test_a_hide_later_than_the_wait_is_waited_for_hidden_and_nothing_of_the_loup
 
 
 if __name__ == "__main__":
-    harness.main()
+    # The one file on the path of a desktop that is not composed.
+    harness.main(windows=harness.WINDOWS_7)

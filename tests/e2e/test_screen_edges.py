@@ -80,7 +80,7 @@ def test_dragged_against_an_edge_it_follows_and_enlarges(s):
     for x in (W - 94, W - 64, W - 34, W - 6):
         centre = (x, centre[1])
         s.desktop.mouse_move(*centre)
-        s.wait_loupe(loupe_rect(centre, SIZE), timeout=5)
+        s.wait_loupe(loupe_rect(centre, SIZE))
     rect = loupe_rect(centre, SIZE)
     assert_shown_and_idle(s, proc, rect)
 

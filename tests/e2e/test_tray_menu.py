@@ -9,13 +9,18 @@ from pathlib import Path
 
 import harness
 import ui
-from harness import loupe_rect, stays, windows_path
+from harness import loupe_rect, poll, stays, windows_path
 
 HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 # A small Windows program of the build that tells the loupe of a right-button press on its
 # icon, as the notification area does (tests/e2e/tools).
 TRAY_NOTIFY = Path(os.environ.get(
     "OCULANE_TRAY_NOTIFY", harness.REPO / "build" / "win64" / "tests" / "e2e" / "tray_notify.exe"))
+# One that plays Windows cancelling the mode of the loupe's window, as another window taking
+# over does.
+CANCEL_MODE = Path(os.environ.get(
+    "OCULANE_CANCEL_MODE", harness.REPO / "build" / "win64" / "tests" / "e2e" / "cancel_mode.exe"))
+
 # One that reads the open menu's items from the menu itself, as a screen reader does.
 MENU_TEXT = Path(os.environ.get(
     "OCULANE_MENU_TEXT", harness.REPO / "build" / "win64" / "tests" / "e2e" / "menu_text.exe"))
@@ -239,7 +244,7 @@ def test_a_click_elsewhere_closes_the_menu_and_the_next_one_opens(s):
             assert shot.pixel(menu.column_x + 35, menu.top + 100) == ui.GREY
         s.wait_screen(drawn, f"the {attempt} menu drawn", label="menu")
         s.desktop.click(*elsewhere)
-        ui.wait_gone(s, w, 5)
+        poll(lambda: not ui.menus_at(s, menu), 10, f"the {attempt} menu to close")
     assert proc.running() and s.loupe() is None, "a click beside the menu chose a command"
 
 
@@ -301,7 +306,7 @@ def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_workin
     notify = s.start_program(windows_path(TRAY_NOTIFY))
     # 4: the loupe did not answer in 5 s, busy with something the notification started.
     assert notify.wait_exit(10) == 0, f"tray_notify ended with {notify.proc.returncode}"
-    assert [w.id for w in ui.menu_windows(s)] == [menu.window.id], "another menu opened"
+    assert [w.rect for w in ui.menu_windows(s)] == [menu.window.rect], "another menu opened"
 
     # Each item drawn again under the mouse, highlighted, with its icon and its text.
     highlight, text = ui.system_colour(s, "Hilight"), ui.system_colour(s, "HilightText")
@@ -322,6 +327,35 @@ def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_workin
     loupe = s.wait_loupe(loupe_rect(at, (200, 200)))
     stays(lambda: proc.running() and [w.id for w in ui.menu_windows(s)] == [loupe.id], 1.5,
           "the loupe alone, no menu opening again")
+
+
+def test_a_menu_that_closed_by_itself_opens_once_more_in_its_place_and_takes_the_click(s):
+    # Without a window manager the notification area's own activation may reach the X
+    # server after the program's; Wine then cancels the mode of the program's window, and a
+    # menu just opened closes by itself, as cancel_mode makes it close here. It opens once
+    # more where the user saw it, and a click on it is carried out; a second closing is the
+    # last.
+    assert CANCEL_MODE.is_file(), f"{CANCEL_MODE} was not built"
+    for case in ("Exit in the menu opened again", "closed twice"):
+        proc = ui.start_hidden(s)
+        menu, _ = ui.open_menu(s)
+        s.desktop.mouse_move(*menu.centre("Exit"))
+        seen = {menu.window.id}
+        for closing in range(2 if case == "closed twice" else 1):
+            tool = s.start_program(windows_path(CANCEL_MODE))
+            assert tool.wait_exit(20) == 0, f"cancel_mode: {tool.output()}"
+            if closing == 0:
+                again = poll(lambda: next((w for w in ui.menus_at(s, menu) if w.id not in seen),
+                                          None), 10, f"[{case}] the menu opened once more in its place")
+                seen.add(again.id)
+        if case == "closed twice":
+            stays(lambda: proc.running() and not ui.menus_at(s, menu), 2,
+                  f"[{case}] the menu staying closed")
+            s.send_close()
+        else:
+            ui.choose(s, menu, "Exit")
+        assert proc.wait_exit(20) == 0, f"[{case}] the program did not end"
+        s.wait_no_tray_icon()
 
 
 if __name__ == "__main__":

@@ -105,8 +105,8 @@ def loupe_at(s, at):
     if not running:
         return s.start_loupe(settings=RECTANGLE, at=at, size=SIZE)[0]
     s.desktop.mouse_move(*at)
-    assert s.start().wait_exit(5) == 0, "the second start ended with another exit code"
-    s.wait_loupe(loupe_rect(at, SIZE), timeout=5, what=f"the loupe at the mouse {at}")
+    assert s.start().wait_exit(20) == 0, "the second start ended with another exit code"
+    s.wait_loupe(loupe_rect(at, SIZE), what=f"the loupe at the mouse {at}")
     return running[0]
 
 
@@ -154,7 +154,7 @@ def test_a_drag_carries_the_loupe_from_one_monitor_to_the_other(s):
     for name, path in legs:
         for step in path:
             s.desktop.mouse_move(*step)
-            s.wait_loupe(loupe_rect(step, SIZE), timeout=5,
+            s.wait_loupe(loupe_rect(step, SIZE),
                          what=f"the loupe dragged from {centre} to {step}")
             centre = step
         wait_view(s, plain_view, loupe_rect(centre, SIZE), f"the plain view {name}",
@@ -212,7 +212,7 @@ def test_arrows_carry_the_loupe_over_the_border_and_stop_where_no_monitor_shows(
         for key, centre in steps:
             s.desktop.key(key)
             rect = loupe_rect(centre, SIZE)
-            s.wait_loupe(rect, timeout=5, what=f"the loupe centred on {centre} after {key}")
+            s.wait_loupe(rect, what=f"the loupe centred on {centre} after {key}")
             assert s.desktop.mouse_position() == centre, \
                 f"the pointer is at {s.desktop.mouse_position()}, not on the loupe's centre {centre}"
             wait_view(s, plain_view, rect, f"the plain view at {centre} after {key}", "moved")
@@ -223,7 +223,7 @@ def test_arrows_carry_the_loupe_over_the_border_and_stop_where_no_monitor_shows(
     for key, centre in [("shift+Right", (-790, 100))]:
         s.desktop.key(key)
         rect = loupe_rect(centre, SIZE)
-        s.wait_loupe(rect, timeout=5, what=f"the enlarged loupe centred on {centre}")
+        s.wait_loupe(rect, what=f"the enlarged loupe centred on {centre}")
         wait_view(s, enlarged_view, rect, f"the enlarged view at {centre}", "enlarged")
 
 

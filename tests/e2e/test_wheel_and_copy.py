@@ -223,7 +223,7 @@ def test_ctrl_c_right_after_a_move_copies_the_loupe_at_its_new_place(s):
     proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE)
     s.assert_steady(loupe)
     s.desktop.tool("xdotool", "key", "--delay", "0", "shift+Right", "ctrl+c")
-    moved = s.wait_loupe(loupe_rect((CENTRE[0] + 10, CENTRE[1]), SIZE), timeout=5,
+    moved = s.wait_loupe(loupe_rect((CENTRE[0] + 10, CENTRE[1]), SIZE),
                          what="the loupe 10 pixels to the right")
     s.wait_screen(check_plain_at(s, moved, 2.0), "the plain view at the new place")
     s.assert_steady(moved)

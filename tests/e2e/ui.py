@@ -143,26 +143,43 @@ def menu_windows(s):
     return [w for w in s.desktop.find_windows("oculane.exe") if w.name not in ("Default IME",)]
 
 
+# Where the last right-button press on the icon went, in turn: see open_menu.
+_press_side = [1]
+
+
 def open_menu(s, known=(), click=False):
     """Presses the right button on the tray icon and waits for the menu; returns a Menu
     with the icon column found on screen. With click, the button is released at once, as
-    in a quick click, rather than once the menu is there."""
-    icon = s.wait_tray_icon()
-    x, y = icon[0] + icon[2] // 2, icon[1] + icon[3] // 2
+    in a quick click, rather than once the menu is there.
+
+    A press within the double-click time of the last one and a few pixels of it is a double
+    click, which opens nothing: the presses go 2 pixels left and right of the icon's centre
+    in turn, as far apart as the double-click rectangle (4 x 4) is wide. On Wine here the
+    notification area's own activation may reach the X server after the program's, and the
+    menu then closes at once; the program opens it once more, and should that one close too,
+    a second press opens it, as a user would press again."""
     before = {w.id for w in s.desktop.find_windows("oculane.exe")} | set(known)
-    s.desktop.mouse_move(x, y)
-    if click:
-        s.desktop.quick_click(3)
-    else:
-        s.desktop.mouse_down(3)
-    try:
-        window = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
-                                    if w.id not in before and w.height > 150), None),
-                      10, f"the tray menu to open on the right-button press at {(x, y)} "
-                          f"(tray {s.desktop.tray_window()}, icons {s.desktop.tray_icons()})")
-    finally:
-        if not click:
-            s.desktop.mouse_up(3)
+    for attempt in ("the right-button press", "a second right-button press"):
+        icon = s.wait_tray_icon()
+        _press_side[0] = -_press_side[0]
+        x, y = icon[0] + icon[2] // 2 + 2 * _press_side[0], icon[1] + icon[3] // 2
+        s.desktop.mouse_move(x, y)
+        if click:
+            s.desktop.quick_click(3)
+        else:
+            s.desktop.mouse_down(3)
+        try:
+            window = poll(lambda: next((w for w in s.desktop.find_windows("oculane.exe")
+                                        if w.id not in before and w.height > 150), None),
+                          10, f"the tray menu to open on {attempt} at {(x, y)} "
+                              f"(tray {s.desktop.tray_window()}, icons {s.desktop.tray_icons()})")
+            break
+        except AssertionError:
+            if attempt != "the right-button press":
+                raise
+        finally:
+            if not click:
+                s.desktop.mouse_up(3)
     shot = s.screenshot("menu")
     # The grey column: the first grey pixel along the menu's middle row.
     middle = window.y + window.height // 2
@@ -177,11 +194,18 @@ def open_menu(s, known=(), click=False):
     return menu, shot
 
 
+def menus_at(s, menu):
+    """The program's windows standing where the menu stands, as large: the menu itself, or
+    the one opened again in its place after it closed by itself."""
+    return [w for w in s.desktop.find_windows("oculane.exe") if w.rect == menu.window.rect]
+
+
 def choose(s, menu, label):
-    """Clicks an item and waits for the menu to close."""
+    """Clicks an item and waits for the menu to close: no menu left in its place, neither
+    this one nor one opened again there, which the click must have reached as well."""
     s.desktop.click(*menu.centre(label))
-    poll(lambda: all(w.id != menu.window.id for w in s.desktop.find_windows("oculane.exe")),
-         10, f"the menu to close after choosing {label or 'the separator'}")
+    poll(lambda: not menus_at(s, menu), 10,
+         f"the menu to close after choosing {label or 'the separator'}")
 
 
 def system_colour(s, name):
