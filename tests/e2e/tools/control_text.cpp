@@ -16,29 +16,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-struct Search {
-    DWORD Process;
-    const wchar_t* Caption;
-    HWND Found;
-};
-
-BOOL CALLBACK WindowWithCaption(HWND window, LPARAM lParam) {
-    auto& search = *reinterpret_cast<Search*>(lParam);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    wchar_t caption[256] = {};
-    if (process == search.Process && ::IsWindowVisible(window) &&
-        ::GetWindowTextW(window, caption, 256) && std::wstring(caption) == search.Caption) {
-        search.Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
 int main() {
     // The caption in the wide command line, so that a Russian one arrives whole.
     int argc = 0;
@@ -51,11 +28,8 @@ int main() {
     if (!loupe) {
         return 2;
     }
-    Search search{0, argv[1], nullptr};
-    ::GetWindowThreadProcessId(loupe, &search.Process);
-    ::EnumWindows(WindowWithCaption, reinterpret_cast<LPARAM>(&search));
-    HWND control =
-        search.Found ? ::GetDlgItem(search.Found, std::wcstol(argv[2], nullptr, 10)) : nullptr;
+    HWND dialog = LoupeWindowWithCaption(loupe, argv[1]);
+    HWND control = dialog ? ::GetDlgItem(dialog, std::wcstol(argv[2], nullptr, 10)) : nullptr;
     if (!control) {
         std::fprintf(stderr, "no such window or control\n");
         return 3;

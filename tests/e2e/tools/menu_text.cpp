@@ -17,24 +17,6 @@
 
 namespace {
 
-struct Search {
-    DWORD Process;
-    HWND Found;
-};
-
-BOOL CALLBACK OpenMenuWindow(HWND window, LPARAM lParam) {
-    auto& search = *reinterpret_cast<Search*>(lParam);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    wchar_t className[16] = {};
-    if (process == search.Process && ::IsWindowVisible(window) &&
-        ::GetClassNameW(window, className, 16) && std::wstring(className) == L"#32768") {
-        search.Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 std::wstring BesideThisProgram(const wchar_t* name) {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -54,10 +36,8 @@ int main() {
     if (!loupe) {
         return 2;
     }
-    Search search{0, nullptr};
-    ::GetWindowThreadProcessId(loupe, &search.Process);
-    ::EnumWindows(OpenMenuWindow, reinterpret_cast<LPARAM>(&search));
-    if (!search.Found) {
+    HWND menu = LoupeWindowOfClass(loupe, L"#32768");
+    if (!menu) {
         std::fprintf(stderr, "no open menu\n");
         return 3;
     }
@@ -76,15 +56,14 @@ int main() {
     if (!hook) {
         return Fail("menu_text_hook.dll not found beside this program");
     }
-    const DWORD menuThread = ::GetWindowThreadProcessId(search.Found, nullptr);
+    const DWORD menuThread = ::GetWindowThreadProcessId(menu, nullptr);
     HHOOK placed = ::SetWindowsHookExW(WH_CALLWNDPROC, hook, library, menuThread);
     if (!placed) {
         return Fail("the hook could not be placed in the menu's thread");
     }
     DWORD_PTR result = 0;
-    const bool answered =
-        ::SendMessageTimeoutW(search.Found, ::RegisterWindowMessageW(MenuTextRequest), 0, 0,
-                              SMTO_ABORTIFHUNG, 5000, &result) != 0;
+    const bool answered = ::SendMessageTimeoutW(menu, ::RegisterWindowMessageW(MenuTextRequest), 0,
+                                                0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
     ::UnhookWindowsHookEx(placed);
     if (!answered) {
         return Fail("the menu did not answer");
