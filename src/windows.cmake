@@ -60,8 +60,9 @@ target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN 
 # desktop/picture_save.cpp) and the imaging component is reached through COM.
 target_link_libraries(oculane PRIVATE oculane_canvas oculane_core gdi32 user32 shell32 advapi32
   ole32)
-# No runtime DLLs beside the executable: it must start on a clean Windows.
-target_link_options(oculane PRIVATE -static -static-libgcc -static-libstdc++)
+# No runtime DLLs beside the executable: it must start on a clean Windows. What the static
+# runtime brings and nothing calls is left out, to keep the release program small.
+target_link_options(oculane PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
 # The help file, compiled from the pages in help/ and placed beside the executable.
 find_program(CHMCMD chmcmd)

@@ -365,8 +365,8 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     click(s, dialog, CANCEL)
     ui.wait_gone(s, dialog)
 
-    menu, shot = ui.open_menu(s)
-    ui.shows_text(shot, menu.text_rect, ["Options", "Exit"])
+    menu, _ = ui.open_menu(s)
+    ui.wait_menu_text(s, menu, ["Options", "Exit"])
     ui.choose(s, menu, "Options")
     dialog = ui.wait_dialog(s, "Options")
     pick(s, dialog, SHAPE, 2, 3)            # Heart, not yet confirmed, survives the switch
@@ -378,8 +378,9 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
     settings = poll(s.read_settings, 10, "the settings file")
     assert (settings["Language_id"], settings["Loupe_Form"]) == ("1", "2"), settings
 
-    menu, shot = ui.open_menu(s)
-    ui.shows_text(shot, menu.text_rect, ["Показать лупу", "Настройки", "Выход"], lang="rus")
+    # (Not the first item: Wine's tray window, at the top left too, may stand over it.)
+    menu, _ = ui.open_menu(s)
+    ui.wait_menu_text(s, menu, ["Настройки", "Помощь", "Выход"], lang="rus")
     s.desktop.key("Escape")
 
 

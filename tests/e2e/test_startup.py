@@ -2,6 +2,7 @@
 """Start-up: the loupe comes up on the mouse with its tray icon, or only the icon with /H."""
 
 import harness
+import ui
 from harness import BLACK, loupe_rect, stays
 
 CENTRE = (512, 400)
@@ -39,7 +40,8 @@ def test_hide_switch_leaves_only_the_tray_icon(s):
         s.wait_tray_icon()
         if hidden:
             # The first paint hides the window again; it must not come back by itself.
-            stays(lambda: s.loupe() is None and proc.running(), 2, "loupe hidden, program running")
+            ui.wait_hidden_start(s)
+            stays(lambda: s.loupe() is None and proc.running(), 1, "loupe hidden, program running")
         else:
             s.wait_loupe(loupe_rect(CENTRE, (200, 200)))
         s.send_close()

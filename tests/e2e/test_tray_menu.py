@@ -154,8 +154,8 @@ def test_about_box_in_english(s):
 
 def test_russian_menu_and_about_box_read_as_cyrillic(s):
     ui.start_hidden(s, {"Language_id": 1})
-    menu, shot = ui.open_menu(s)
-    ui.shows_text(shot, menu.text_rect, ["Показать лупу", "Настройки", "Помощь", "Выход"], lang="rus")
+    menu, _ = ui.open_menu(s)
+    ui.wait_menu_text(s, menu, ["Показать лупу", "Настройки", "Помощь", "Выход"], lang="rus")
     ui.choose(s, menu, "About")
     about = ui.wait_dialog(s, "Oculane")
     def russian(shot):

@@ -90,9 +90,15 @@ def start_hidden(s, settings=None, env=None):
         s.write_settings(settings)
     proc = s.start("/H", env=env)
     s.wait_tray_icon()
-    # The icon comes before the loupe's first paint, at whose end a hidden start hides the
-    # loupe: on a busy machine the loupe may still be seen for that moment, once, just after
-    # the icon. Then it stays hidden.
+    wait_hidden_start(s)
+    return proc
+
+
+def wait_hidden_start(s):
+    """Waits, once the tray icon is there, until a hidden start's loupe has stayed hidden
+    for a second. The icon comes before the loupe's first paint, at whose end a hidden start
+    hides the loupe: on a busy machine the loupe may still be seen for that moment, once,
+    just after the icon. Then it stays hidden."""
     start = time.monotonic()
     seen, hid = None, None  # when the loupe was last seen, and when it was then seen hidden
     while True:
@@ -107,7 +113,6 @@ def start_hidden(s, settings=None, env=None):
             if now - (hid or start) >= 1:
                 break
         time.sleep(0.05)
-    return proc
 
 
 class Menu:
@@ -198,6 +203,13 @@ def menus_at(s, menu):
     """The program's windows standing where the menu stands, as large: the menu itself, or
     the one opened again in its place after it closed by itself."""
     return [w for w in s.desktop.find_windows("oculane.exe") if w.rect == menu.window.rect]
+
+
+def wait_menu_text(s, menu, words, lang="eng"):
+    """Waits until the open menu reads these words: the one screenshot open_menu took may
+    show it not yet wholly drawn."""
+    s.wait_screen(lambda shot: shows_text(shot, menu.text_rect, words, lang=lang),
+                  f"the menu's {words}", label="menu-text")
 
 
 def choose(s, menu, label):
