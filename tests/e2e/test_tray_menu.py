@@ -37,8 +37,16 @@ def menu_items(s):
     return [(int(command), drawn == "1", text) for command, drawn, text in items]
 
 
+def mouse_off(s, menu):
+    """The mouse moved off the open menu, which it opened over near the screen's corner: an
+    item under it is drawn highlighted once the menu sees it move (a second press is made 2
+    pixels aside), and the menu as designed has none."""
+    w = menu.window
+    s.desktop.mouse_move(w.x + w.width + 40, w.y + w.height + 40)
+
+
 def drawn_as_designed(menu):
-    """A check of a screenshot: the open menu's items as they are drawn."""
+    """A check of a screenshot: the open menu's items as they are drawn, none highlighted."""
     x0, top = menu.column_x, menu.top
     border = x0 - menu.window.x
     width = menu.window.x + menu.window.width - border - x0
@@ -80,6 +88,7 @@ def test_right_press_opens_the_owner_drawn_menu(s):
     assert w.x <= mouse[0] < w.x + w.width and w.y <= mouse[1] < w.y + w.height, \
         f"the menu {w} is not at the mouse {mouse}"
     # Wine's tray window, at the top left as well, may be drawn over the menu for a moment.
+    mouse_off(s, menu)
     s.wait_screen(drawn_as_designed(menu), "the menu drawn as designed", label="menu")
     s.desktop.key("Escape")
     assert proc.running()
@@ -302,6 +311,7 @@ def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_workin
     assert TRAY_NOTIFY.is_file(), f"{TRAY_NOTIFY} was not built"
     proc = ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
+    mouse_off(s, menu)
     s.wait_screen(drawn_as_designed(menu), "the menu drawn as designed", label="menu")
     notify = s.start_program(windows_path(TRAY_NOTIFY))
     # 4: the loupe did not answer in 5 s, busy with something the notification started.
