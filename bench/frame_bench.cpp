@@ -1,8 +1,8 @@
 // Times the paint of the enlarged view, stage by stage, with the loupe's own drawing code on
 // off-screen surfaces, beside a plain 1:1 BitBlt of the same size. Windows program; run
-// under Wine by scripts/bench.sh. No Google Benchmark built for MinGW is at hand, so it
-// keeps its own clock: QueryPerformanceCounter around each stage of every frame, medians
-// over many frames.
+// under Wine by scripts/bench.sh.
+#include "bench_support.h"
+
 #include "settings/settings.h"
 #include "loupe/behaviour.h"
 #include "loupe/pixel_grid.h"
@@ -16,63 +16,11 @@
 
 namespace {
 
-double Seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f{};
-        ::QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now{};
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
-
-// One column of the table: the time of each frame, in microseconds.
-class Samples {
-public:
-    template <class Step>
-    void Time(Step&& step) {
-        const double start = Seconds();
-        step();
-        ::GdiFlush(); // queued drawing counts for the step that queued it
-        Values.push_back((Seconds() - start) * 1e6);
-    }
-    double Median() {
-        if (Values.empty()) {
-            return 0;
-        }
-        auto middle = Values.begin() + Values.size() / 2;
-        std::nth_element(Values.begin(), middle, Values.end());
-        return *middle;
-    }
-
-private:
-    std::vector<double> Values;
-};
-
 struct Case {
     int Side;
     float Zoom;
     int AntiAlias;
 };
-
-// A screen-like picture: gradients with some noise, so no stage meets a uniform fast case.
-void DrawPicture(HDC dc, int side) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> pixels(static_cast<size_t>(side) * side);
-    uint32_t noise = 12345;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const uint32_t r = (x * 255 / side) ^ ((noise >> 16) & 0x1F);
-            const uint32_t g = (y * 255 / side) ^ ((noise >> 21) & 0x1F);
-            const uint32_t b = ((x + y) * 127 / side) & 0xFF;
-            pixels[static_cast<size_t>(y) * side + x] = (r << 16) | (g << 8) | b;
-        }
-    }
-    ::SetDIBitsToDevice(dc, 0, 0, side, side, 0, 0, 0, side, pixels.data(), &info, DIB_RGB_COLORS);
-}
 
 struct Row {
     Case With;

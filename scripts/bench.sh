@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the two benchmarks: natively, the smoothing routines against a plain copy
-# of the buffer and the literal 25-tap definition; then under Wine, the enlarged view's
-# paint stage by stage against a plain BitBlt of the same size. Extra arguments go to the
-# frame benchmark (seconds of frames per case, 0.5 by default).
+# Builds and runs the benchmarks: natively, the smoothing routines against a plain copy of
+# the buffer and the literal 25-tap definition; then under Wine, the enlarged view's paint
+# stage by stage against a plain BitBlt of the same size, and the live view's loop tick by
+# tick. Extra arguments go to the two Wine benchmarks (seconds per case, 0.5 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -33,7 +33,7 @@ PY
 
 cmake -S . -B build/bench-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DOCULANE_TESTS=OFF --no-warn-unused-cli >/dev/null
-cmake --build build/bench-win64 --target frame_bench -j"$jobs" >/dev/null
+cmake --build build/bench-win64 --target frame_bench live_bench -j"$jobs" >/dev/null
 
 # A fresh Wine prefix, and a virtual display when there is none: the benchmark's surfaces
 # are made compatible with the screen.
@@ -62,3 +62,5 @@ wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /
   </dev/null >/dev/null 2>&1
 echo
 wine build/bench-win64/bench/frame_bench.exe "$@" </dev/null | tr -d '\r'
+echo
+wine build/bench-win64/bench/live_bench.exe "$@" </dev/null | tr -d '\r'

@@ -15,16 +15,20 @@ target_include_directories(oculane_canvas PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(oculane_canvas PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(oculane_canvas PUBLIC oculane_core gdi32)
 
+# The live view's captures of the screen and their comparison, shared by the program and the
+# live benchmark.
+add_library(oculane_live STATIC desktop/monitors.cpp desktop/screen_copy.cpp window/live_feed.cpp)
+target_link_libraries(oculane_live PUBLIC oculane_canvas oculane_core gdi32 user32)
+
 add_executable(oculane WIN32
   app/loupe_app.cpp
   app/terminate.cpp
+  desktop/capture_exclusion.cpp
   desktop/composition.cpp
   desktop/hide_switch.cpp
   desktop/hotkey_hook.cpp
-  desktop/monitors.cpp
   desktop/picture_save.cpp
   desktop/png_encoding.cpp
-  desktop/screen_copy.cpp
   desktop/session_end.cpp
   desktop/single_instance.cpp
   dialogs/dlg_about.cpp
@@ -44,6 +48,7 @@ add_executable(oculane WIN32
   tray/tray_menu.cpp
   window/dlg_loupe.cpp
   window/dlg_loupe_commands.cpp
+  window/dlg_loupe_live.cpp
   window/loupe_surface.cpp
   res/oculane.rc
 )
@@ -58,8 +63,8 @@ set_source_files_properties(res/oculane.rc PROPERTIES OBJECT_DEPENDS
 target_compile_definitions(oculane PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 # ole32 is a KnownDLL like the rest; the file dialogs' library is loaded at run time (see
 # desktop/picture_save.cpp) and the imaging component is reached through COM.
-target_link_libraries(oculane PRIVATE oculane_canvas oculane_core gdi32 user32 shell32 advapi32
-  ole32)
+target_link_libraries(oculane PRIVATE oculane_live oculane_canvas oculane_core gdi32 user32
+  shell32 advapi32 ole32)
 # No runtime DLLs beside the executable: it must start on a clean Windows. What the static
 # runtime brings and nothing calls is left out, to keep the release program small.
 target_link_options(oculane PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--gc-sections)

@@ -78,7 +78,31 @@ void CopyScreenArea(HDC target, HDC screen, const Rect& area) {
     }
 }
 
-std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area) {
+namespace {
+
+void DrawWindowOver(HDC target, HWND shown, const Rect& area) {
+    RECT place{};
+    if (!::GetWindowRect(shown, &place)) {
+        return;
+    }
+    const int x = place.left - area.Left, y = place.top - area.Top;
+    const fw::WindowDc source(shown, ::GetWindowDC(shown));
+    fw::Region shape(::CreateRectRgn(0, 0, 0, 0));
+    const bool shaped = shape && ::GetWindowRgn(shown, shape.Get()) != ERROR;
+    if (shaped) {
+        ::OffsetRgn(shape.Get(), x, y);
+        ::SelectClipRgn(target, shape.Get());
+    }
+    ::BitBlt(target, x, y, place.right - place.left, place.bottom - place.top, source.Get(), 0, 0,
+             SRCCOPY);
+    if (shaped) {
+        ::SelectClipRgn(target, nullptr);
+    }
+}
+
+} // namespace
+
+std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area, HWND shown) {
     const int cx = area.Width(), cy = area.Height();
     if (!SurfacesFit(cx, cy)) { // also keeps the picture's size within 32 bits
         return std::nullopt;
@@ -96,6 +120,9 @@ std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area) {
         // GetDIBits below wants the bitmap out of every device context again.
         const fw::ScopedSelect select(dc.Get(), bitmap.Get());
         CopyScreenArea(dc.Get(), screen.Get(), area);
+        if (shown) {
+            DrawWindowOver(dc.Get(), shown, area);
+        }
     }
 
     ScreenPicture picture;
@@ -123,8 +150,8 @@ std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area) {
     return picture;
 }
 
-bool CopyScreenToClipboard(HWND owner, const Rect& area) {
-    const std::optional<ScreenPicture> picture = CaptureScreenPicture(area);
+bool CopyScreenToClipboard(HWND owner, const Rect& area, HWND shown) {
+    const std::optional<ScreenPicture> picture = CaptureScreenPicture(area, shown);
     if (!picture) {
         return false;
     }

@@ -32,12 +32,14 @@ struct ScreenPicture {
 
 // The screen's pixels in area (screen coordinates), black beyond the screen as above.
 // Nothing when the picture cannot be taken: an empty or a huge area, or no memory for it.
-std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area);
+// shown: a window that the screen's copies leave out, drawn over the copy as it shows now
+// within its shape.
+std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area, HWND shown = nullptr);
 
 // Copies the screen's pixels in area to the clipboard as a 24-bit CF_DIB, owned by owner,
 // black beyond the screen as above. Another program may hold the clipboard: it is asked
 // again for about 100 ms. False when nothing was put on the clipboard.
-bool CopyScreenToClipboard(HWND owner, const Rect& area);
+bool CopyScreenToClipboard(HWND owner, const Rect& area, HWND shown = nullptr);
 
 // Puts text on the clipboard as CF_UNICODETEXT, owned by owner, asking a clipboard that
 // another program holds again for about 100 ms as above. False when nothing was put there.

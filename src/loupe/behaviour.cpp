@@ -76,6 +76,8 @@ KeyDecision KeyMeaning(int32_t key, int16_t showKey, int16_t hideKey, bool showP
             return Only(KeyAction::ToggleInvert);
         case 'G':
             return Only(KeyAction::TogglePixelMode);
+        case 'L':
+            return Only(KeyAction::ToggleLive);
         default:
             break;
         }
@@ -120,6 +122,7 @@ KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool sh
     case KeyAction::Save:
     case KeyAction::ToggleInvert:
     case KeyAction::TogglePixelMode:
+    case KeyAction::ToggleLive:
     case KeyAction::ToggleEnlarged:
         return repeat ? KeyDecision{} : d;
     default:

@@ -27,6 +27,7 @@ enum class KeyAction {
     Save,            // Ctrl + S
     ToggleInvert,    // Ctrl + I
     TogglePixelMode, // Ctrl + G
+    ToggleLive,      // Ctrl + L
     ToggleEnlarged,  // Space, Enter
     Move,            // the arrows: Step pixels, 10 with Shift
     ZoomIn,          // + on the main keyboard or the number pad

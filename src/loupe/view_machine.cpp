@@ -81,6 +81,8 @@ std::optional<ViewEvent> ViewEventForKey(const KeyDecision& key, bool visible, b
         return ViewEvent::Key(K::ToggleInvert, visible, enabled);
     case KeyAction::TogglePixelMode:
         return ViewEvent::Key(K::TogglePixelMode, visible, enabled);
+    case KeyAction::ToggleLive:
+        return ViewEvent::Key(K::ToggleLive, visible, enabled);
     case KeyAction::ToggleEnlarged:
         return ViewEvent::Key(K::ToggleEnlarged, visible, enabled);
     case KeyAction::Move:
@@ -201,6 +203,14 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
         // Saved at once, as the inversion is.
         if (event.Visible) {
             out.Add(A::TogglePixelMode);
+            out.Add(A::Repaint);
+            out.Add(A::SaveSettings);
+        }
+        break;
+    case K::ToggleLive:
+        // Saved at once, as the inversion is.
+        if (event.Visible) {
+            out.Add(A::ToggleLive);
             out.Add(A::Repaint);
             out.Add(A::SaveSettings);
         }

@@ -44,6 +44,7 @@ enum class ViewEventKind {
     PictureTaken,    // the picture Ctrl + S asked for has been taken
     ToggleInvert,    // Ctrl + I
     TogglePixelMode, // Ctrl + G
+    ToggleLive,      // Ctrl + L
     Show,            // the Show command, the show key, a later start
     Hide,            // the hide key or letter
     SessionEnding,   // Windows ends the program
@@ -84,6 +85,7 @@ enum class ViewActionKind {
     SetZoom,         // Zoom: the zoom to show from now on
     ToggleInvert,    // inverted colours on or off
     TogglePixelMode, // pixel mode of the enlarged view on or off
+    ToggleLive,      // the live view frozen or following again
     MoveTo,          // Point: the loupe's new top-left corner
     MoveBy,          // Point: an arrow's step of the loupe's centre, within the monitors
     Copy,            // the screen under the loupe onto the clipboard

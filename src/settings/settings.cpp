@@ -40,6 +40,7 @@ constexpr Field PlacedFields[] = {
 constexpr Field KeyedFields[] = {
     {"Invert", &SettingsRecord::Invert, nullptr},
     {"PixelGrid", &SettingsRecord::PixelGrid, nullptr},
+    {"LiveView", &SettingsRecord::LiveView, nullptr},
 };
 constexpr size_t KeyedCount = sizeof KeyedFields / sizeof KeyedFields[0];
 

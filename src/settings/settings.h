@@ -21,6 +21,8 @@ struct SettingsRecord {
     int16_t Invert = 0;    // inverted colours of the enlarged view: any value but 0 is on
     int16_t PixelGrid = 0; // pixel mode of the enlarged view (the grid, the centre pixel
                            // framed, its colour): any value but 0 is on
+    int16_t LiveView = 1;  // the view follows the screen beneath where the window system
+                           // leaves the loupe out of captures; 0 freezes it to snapshots
 };
 
 extern SettingsRecord Settings;
@@ -53,20 +55,21 @@ private:
     std::FILE* File;
 };
 
-// The twelve lines of the settings file, CR LF after each. Invert and then PixelGrid came
-// last, after the first ten, so a copy of the program that knows only those (or those and
-// Invert) still reads the file.
+// The thirteen lines of the settings file, CR LF after each. Invert, PixelGrid and then
+// LiveView came last, after the first ten, so a copy of the program that knows only those (or
+// those and the keyed lines before its own) still reads the file.
 std::string FormatSettings(const SettingsRecord& record);
 
-// Reads up to twelve "word number" pairs. The first ten go into the fields by position, their
-// words never compared with the keys: a number that does not parse leaves its field and the
-// text as they are, so the next field starts reading there and every later value lands one
-// field on. The two pairs after them are read by their words, each at most once: one whose
-// word is exactly "Invert:" into Invert, one whose word is exactly "PixelGrid:" into
-// PixelGrid, in either order; reading ends at a pair with any other word, or with a word
-// already read (its number parsed or not). So a file of ten lines, as written before
-// Invert, leaves both as they were whatever its values, and one of eleven, as written before
-// PixelGrid, leaves PixelGrid as it was.
+// Reads up to thirteen "word number" pairs. The first ten go into the fields by position,
+// their words never compared with the keys: a number that does not parse leaves its field and
+// the text as they are, so the next field starts reading there and every later value lands
+// one field on. The three pairs after them are read by their words, each at most once: one
+// whose word is exactly "Invert:" into Invert, "PixelGrid:" into PixelGrid, "LiveView:" into
+// LiveView, in any order; reading ends at a pair with any other word, or with a word already
+// read (its number parsed or not). So a file of ten lines, as written before Invert, leaves
+// all three as they were whatever its values, one of eleven, as written before PixelGrid,
+// leaves PixelGrid and LiveView, and one of twelve, as written before LiveView, leaves
+// LiveView as it was.
 void ParseSettings(SettingsRecord& record, CharSource& text);
 
 // The only checks the reader makes: the language and the zoom.

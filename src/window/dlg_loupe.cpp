@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "framework/wide.h"
 #include "loupe/capture_probe.h"
+#include "loupe/live_view.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/hot_key_notice.h"
@@ -55,6 +56,8 @@ BOOL DlgLoupe::OnInitDialog() {
     }
 
     Surface.Create(window, CursorPosition(), Settings);
+    LiveView = LiveMachine(Settings.LiveView == 0);
+    HandleLive(LiveEvent::Of(LiveEventKind::Show)); // the first paint shows the loupe
 
     Tray.Add(window, GetText(0));
     MarkLoupeWindow(window);
@@ -180,6 +183,10 @@ void DlgLoupe::Carry(const ViewAction& action) {
     case ViewActionKind::TogglePixelMode:
         Settings.PixelGrid = Settings.PixelGrid ? 0 : 1;
         break;
+    case ViewActionKind::ToggleLive:
+        Settings.LiveView = Settings.LiveView ? 0 : 1;
+        HandleLive(LiveEvent::FrozenAs(Settings.LiveView == 0));
+        break;
     case ViewActionKind::MoveTo:
         Surface.MoveTo(action.At);
         break;
@@ -206,6 +213,7 @@ void DlgLoupe::Carry(const ViewAction& action) {
         break;
     case ViewActionKind::Park:
         ::KillTimer(window, CopyRetryTimer);
+        HandleLive(LiveEvent::Of(LiveEventKind::Hide));
         Surface.Parked();
         Park(window);
         break;
@@ -232,10 +240,11 @@ void DlgLoupe::OnPaint() {
     RECT before{};
     ::GetWindowRect(Hwnd(), &before);
     Handle(ViewEvent::Of(ViewEventKind::PaintBegin));
-    const bool shown = Surface.CaptureBeneath(Hwnd());
+    const bool shown = CaptureForPaint();
     Handle(ViewEvent::Of(ViewEventKind::PaintEnd));
     if (shown) {
         Draw(dc, before);
+        KeepLiveTicks(); // at the rate of the view now shown
     } else if (Surface.CopyPending()) {
         // Hidden until a copy holds none of the loupe: the message loop runs meanwhile.
         ::SetTimer(Hwnd(), CopyRetryTimer, ProbeRetryMs, nullptr);
@@ -277,6 +286,10 @@ void DlgLoupe::DrawShown() {
 }
 
 void DlgLoupe::OnTimer(UINT_PTR id) {
+    if (id == LiveTimer) {
+        OnLiveTick();
+        return;
+    }
     if (id != CopyRetryTimer) {
         return;
     }
@@ -394,4 +407,5 @@ void DlgLoupe::LeaveSession() {
 
 void DlgLoupe::ShowLoupe() {
     Surface.ShowAt(Hwnd(), CursorPosition(), Settings);
+    HandleLive(LiveEvent::Of(LiveEventKind::Show));
 }

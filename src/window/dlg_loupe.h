@@ -7,6 +7,7 @@
 #include "desktop/hotkey_hook.h"
 #include "desktop/screen_copy.h"
 #include "framework/dialog.h"
+#include "loupe/live_view.h"
 #include "loupe/view_machine.h"
 #include "tray/tray_icon.h"
 #include "window/loupe_surface.h"
@@ -51,6 +52,11 @@ private:
     void Draw(HDC dc, const RECT& before);
     void DrawShown();
     void PaintDue();
+    bool CaptureForPaint();
+    void HandleLive(const LiveEvent& event);
+    void KeepLiveTicks();
+    void StopLiveTicks();
+    void OnLiveTick();
 
     void ShowLoupe();
     void SetZoom(float zoom);
@@ -68,6 +74,12 @@ private:
     ViewMachine View;
     std::optional<ScreenPicture> Picture; // taken by Ctrl + S, until its dialog closes
     LoupeSurface Surface;
+    // The live view's captures of the screen beneath.
+    static constexpr UINT_PTR LiveTimer = 2;
+    LiveMachine LiveView;
+    bool ProofDue = false;     // the next paint's captures prove the exclusion
+    uint32_t LiveInterval = 0; // ms between the live view's captures; 0 while none run
+    double LiveTickCostMs = 0; // the last tick's capture, comparison and paint
     TrayIcon Tray;
     HotKeyHook HotKeys;
     bool TellHotKeysLost = false; // the hook could not be set: told after the first paint

@@ -39,7 +39,9 @@ bool DlgLoupe::OnCommand(WORD id, WORD code, HWND control) {
 
 // What the loupe shows at this moment, cut to its rectangle, onto the clipboard.
 void DlgLoupe::Copy() {
-    if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Surface.Geometry()))) {
+    // A live loupe is left out of the screen's copies: its window is drawn over the copy.
+    HWND shown = LiveView.Live() ? Hwnd() : nullptr;
+    if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Surface.Geometry()), shown)) {
         ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
     }
 }
@@ -55,7 +57,8 @@ void DlgLoupe::CopyColour() {
 
 // Ctrl + S: what Ctrl + C would copy, taken at once, before the dialog covers any of it.
 void DlgLoupe::TakePicture() {
-    Picture = CaptureScreenPicture(ScreenRect(Surface.Geometry()));
+    Picture =
+        CaptureScreenPicture(ScreenRect(Surface.Geometry()), LiveView.Live() ? Hwnd() : nullptr);
     if (!Picture) {
         ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was taken
         return;

@@ -73,13 +73,7 @@ void LoupeCanvas::MakeFrameRegions(const LoupeGeometry& g) {
 // Two 24-bit top-down buffers of the loupe's size. When they cannot be made (or are not
 // worth making) the enlarged view goes without them.
 void LoupeCanvas::MakePixelBuffers(const LoupeGeometry& g) {
-    DibInfo.bmiHeader = {};
-    DibInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    DibInfo.bmiHeader.biWidth = g.LoupeCx;
-    DibInfo.bmiHeader.biHeight = -g.LoupeCy;
-    DibInfo.bmiHeader.biPlanes = 1;
-    DibInfo.bmiHeader.biBitCount = 24;
-    DibInfo.bmiHeader.biCompression = BI_RGB;
+    DibInfo = fw::TopDownDib(g.LoupeCx, g.LoupeCy, 24);
 
     auto make = [this, &g](fw::MemorySurface& surface, uint8_t*& bits) {
         void* pixels = nullptr;

@@ -77,6 +77,7 @@ void LoupeSurface::Prepare(const SettingsRecord& settings) {
     Canvas.MakeFrameRegions(Where);
     Canvas.MakePixelBuffers(Where);
     Canvas.MakeCaptureBitmap(ReferenceDC.Get(), Where);
+    Feed.Make(Where);
 }
 
 void LoupeSurface::Rezoom(float zoom) {
@@ -123,7 +124,19 @@ void LoupeSurface::WaitUntilShown() const {
     Composition.WaitForNextFrame(); // a composed desktop shows it from its next frame
 }
 
-bool LoupeSurface::CaptureBeneath(HWND window) {
+bool LoupeSurface::CaptureBeneath(HWND window, CaptureKind kind) {
+    switch (kind) {
+    case CaptureKind::Live:
+        return CaptureLive(window);
+    case CaptureKind::Proof:
+        return CaptureForProof(window);
+    case CaptureKind::Hidden:
+        break;
+    }
+    return CaptureHidden(window);
+}
+
+bool LoupeSurface::CaptureHidden(HWND window) {
     const LoupeGeometry& g = Where;
     Pending = PaintProbe(window);
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
@@ -175,12 +188,94 @@ bool LoupeSurface::CopyUntilClean(HWND window, uint32_t waitMs) {
     ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_SHOWWINDOW);
     // Read from the capture once the window shows again, so the hide lasts no longer.
-    const Point centre = CentreInCapture(g);
+    RecordCentreColour();
+    return true;
+}
+
+void LoupeSurface::RecordCentreColour() {
+    const Point centre = CentreInCapture(Where);
     const COLORREF colour = ::GetPixel(Canvas.Capture(), centre.X, centre.Y);
+    CentreColourNow.reset();
     if (colour != CLR_INVALID) {
         CentreColourNow = Colour{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     }
+}
+
+std::optional<LoupeSurface::Probe> LoupeSurface::ProbeInPlace(HWND window) {
+    const LoupeGeometry& g = Where;
+    // Moved without a hide (a drag), and shown where it was hidden; not activated, which a
+    // show of the window that has the keyboard needs not be.
+    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
+                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    std::optional<Probe> probe = PaintProbe(window);
+    HandOver();
+    Composition.WaitForNextFrame();
+    return probe;
+}
+
+// Two captures of the area beneath, one shown with the probe painted and one hidden: the same
+// pixels only where the window system leaves the loupe out. A picture that moved between them
+// (a video) differs too, and leaves this show a snapshot.
+bool LoupeSurface::CaptureForProof(HWND window) {
+    LastProof = {};
+    Composition.WaitForNextFrame(); // the exclusion just asked for holds from the next frame
+    const std::optional<Probe> probe = ProbeInPlace(window);
+    LastProof.ProbeSeen = true; // unless a capture shows otherwise
+    if (probe && Feed.Ready()) {
+        CopyScreenArea(Feed.Fresh(), ScreenDC.Get(), ScreenRect(Where));
+        LastProof.ProbeSeen = CaptureHolds(*probe, Feed.Fresh());
+    }
+    if (!CaptureHidden(window)) {
+        return false;
+    }
+    Feed.KeepAsLast(Canvas.Capture(), Where);
+    LastProof.Identical = !LastProof.ProbeSeen && !Feed.FreshDiffers();
     return true;
+}
+
+bool LoupeSurface::CaptureLive(HWND window) {
+    const std::optional<Probe> probe = ProbeInPlace(window);
+    CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(Where));
+    if (probe) {
+        RemoveProbe(window, *probe);
+    }
+    if (!probe || CaptureHolds(*probe)) {
+        // Never shown: the view is drawn from a capture taken hidden, of the screen now.
+        ProbeCaught = true;
+        return CaptureHidden(window);
+    }
+    Feed.KeepAsLast(Canvas.Capture(), Where);
+    RecordCentreColour();
+    return true;
+}
+
+LoupeSurface::TickResult LoupeSurface::Tick(HWND window) {
+    if (!Feed.Ready() || !::IsWindowVisible(window)) {
+        return TickResult::Unchanged;
+    }
+    const std::optional<Probe> probe = PaintProbe(window);
+    HandOver();
+    // The probe on the screen before the capture, or a capture that holds the loupe could
+    // pass for one that does not. The wait costs the processor nothing, and is not counted.
+    LARGE_INTEGER before{}, after{};
+    ::QueryPerformanceCounter(&before);
+    Composition.WaitForNextFrame();
+    ::QueryPerformanceCounter(&after);
+    TickWait = after.QuadPart - before.QuadPart;
+    CopyScreenArea(Feed.Fresh(), ScreenDC.Get(), ScreenRect(Where));
+    if (probe) {
+        RemoveProbe(window, *probe);
+    }
+    if (!probe || CaptureHolds(*probe, Feed.Fresh())) {
+        return TickResult::ProbeCaught;
+    }
+    if (!Feed.FreshDiffers()) {
+        return TickResult::Unchanged;
+    }
+    Feed.TakeFresh();
+    ::BitBlt(Canvas.Capture(), 0, 0, Where.LoupeCx, Where.LoupeCy, Feed.Last(), 0, 0, SRCCOPY);
+    RecordCentreColour();
+    return TickResult::Changed;
 }
 
 std::optional<LoupeSurface::Probe> LoupeSurface::PaintProbe(HWND window) {
@@ -198,21 +293,34 @@ std::optional<LoupeSurface::Probe> LoupeSurface::PaintProbe(HWND window) {
     const fw::WindowDc dc(window, ::GetWindowDC(window));
     for (int i = 0; i < spots.Count; ++i) {
         const Point at = spots.Points[static_cast<size_t>(i)];
+        const Point inWindow{at.X - shown.left, at.Y - shown.top};
+        const COLORREF under = ::GetPixel(dc.Get(), inWindow.X, inWindow.Y);
         // The colour the window holds now, the nearest to the one asked for; none off the
         // window's shape.
-        const COLORREF painted = ::SetPixel(dc.Get(), at.X - shown.left, at.Y - shown.top, wanted);
+        const COLORREF painted = ::SetPixel(dc.Get(), inWindow.X, inWindow.Y, wanted);
         if (painted != CLR_INVALID) {
             HandOver(); // on its way to the screen before the hide is
-            const Point inWindow{at.X - shown.left, at.Y - shown.top};
-            return Probe{at, {Where.LoupeLeft + inWindow.X, Where.LoupeTop + inWindow.Y}, painted};
+            return Probe{at,       {Where.LoupeLeft + inWindow.X, Where.LoupeTop + inWindow.Y},
+                         painted,  0,
+                         inWindow, under};
         }
     }
     return std::nullopt;
 }
 
+void LoupeSurface::RemoveProbe(HWND window, const Probe& probe) const {
+    if (probe.Under != CLR_INVALID) {
+        const fw::WindowDc dc(window, ::GetWindowDC(window));
+        ::SetPixel(dc.Get(), probe.InWindow.X, probe.InWindow.Y, probe.Under);
+    }
+}
+
 bool LoupeSurface::CaptureHolds(const Probe& probe) const {
+    return CaptureHolds(probe, Canvas.Capture());
+}
+
+bool LoupeSurface::CaptureHolds(const Probe& probe, HDC capture) const {
     // Off the capture GetPixel gives CLR_INVALID, which no probe colour is.
-    HDC capture = Canvas.Capture();
     const auto holds = [&](Point on) {
         return ::GetPixel(capture, on.X - Where.LoupeLeft, on.Y - Where.LoupeTop) == probe.Colour;
     };

@@ -8,14 +8,17 @@
 #include "framework/handles.h"
 #include "loupe/colour_readout.h"
 #include "loupe/geometry.h"
+#include "loupe/live_view.h"
 #include "pixels/smoothing.h"
 #include "settings/settings.h"
+#include "window/live_feed.h"
 #include "window/loupe_canvas.h"
 
 #include <windows.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // Hidden, one pixel in size at (1, 1) and no longer topmost.
 void Park(HWND window);
@@ -51,6 +54,26 @@ public:
     void Rezoom(float zoom);
     // The loupe hidden: a copy still waiting for the hide is dropped.
     void Parked() { Pending.reset(); }
+
+    // The live view (loupe/live_view.h): the window system may leave the loupe out of its
+    // captures, which the captures themselves prove.
+    enum class CaptureKind {
+        Hidden, // the loupe hides for the capture, as it always did
+        Proof,  // a capture shown with the probe painted, then one hidden: ProofCaptures()
+        Live,   // shown, without a hide; one that holds the loupe is never shown (ProbeCaught)
+    };
+    // What the last proof's two captures showed.
+    ShowCaptures ProofCaptures() const { return LastProof; }
+    // Whether a live capture held the probe since this was last asked: the view was then
+    // drawn from a capture taken hidden.
+    bool TakeProbeCaught() { return std::exchange(ProbeCaught, false); }
+    enum class TickResult { Unchanged, Changed, ProbeCaught };
+    // The live loop's capture of the screen beneath, compared with the one the picture was
+    // drawn from: changed, the capture surface holds it to draw from.
+    TickResult Tick(HWND window);
+    // How long the last tick waited for the compositor's frame, in performance-counter
+    // counts: time the processor is free.
+    LONGLONG LastTickWait() const { return TickWait; }
     void MoveTo(Point corner);
     // An arrow's step of the loupe's centre within the monitors: the new centre, or nothing
     // when the loupe cannot go that way.
@@ -65,7 +88,7 @@ public:
     // still holds the window is taken again; if it still does after ProbeWaitMs, the window
     // stays hidden and the copy waits (CopyPending). Returns whether the window shows again
     // over a copy to draw from.
-    bool CaptureBeneath(HWND window);
+    bool CaptureBeneath(HWND window, CaptureKind kind = CaptureKind::Hidden);
     // A copy still waits for the window system's hide.
     bool CopyPending() const { return Pending.has_value(); }
     // Copies again, for up to waitMs; as CaptureBeneath, whether the window now shows over a
@@ -84,15 +107,29 @@ private:
         Point At;      // on the screen, where the window stood
         Point MovedTo; // on the screen, in the window moved to the copied area but not hidden
         COLORREF Colour;
-        ULONGLONG HiddenAt = 0; // when the window hid for the copy
+        ULONGLONG HiddenAt = 0;       // when the window hid for the copy
+        Point InWindow;               // where it was painted in the window
+        COLORREF Under = CLR_INVALID; // what the window showed there before
     };
 
     void Prepare(const SettingsRecord& settings);
     // Paints the probe on the window; nothing when the window is hidden.
     std::optional<Probe> PaintProbe(HWND window);
     bool CaptureHolds(const Probe& probe) const;
+    bool CaptureHolds(const Probe& probe, HDC capture) const;
+    // What the window showed under the probe, back: a live view shows without a paint.
+    void RemoveProbe(HWND window, const Probe& probe) const;
     // Copies the screen beneath until the copy holds no probe, for up to waitMs.
     bool CopyUntilClean(HWND window, uint32_t waitMs);
+    void RecordCentreColour();
+    // The captures of a paint: hidden, as always; shown, where the window system leaves the
+    // loupe out; the proof of that at a show.
+    bool CaptureHidden(HWND window);
+    bool CaptureLive(HWND window);
+    bool CaptureForProof(HWND window);
+    // The window at the loupe's place, shown, with a probe: what a capture of the area holds
+    // where the window system does not leave the loupe out.
+    std::optional<Probe> ProbeInPlace(HWND window);
     // Pixel mode's marks for this paint: the centre pixel may have moved within the loupe.
     const PixelMarks& MarksNow();
 
@@ -100,6 +137,10 @@ private:
     int32_t Form = 0; // the shape of the window
     float ZoomNow = 0;
     std::optional<Probe> Pending; // the probe of a copy that waits for the hide
+    ShowCaptures LastProof;
+    bool ProbeCaught = false;
+    LONGLONG TickWait = 0;
+    LiveFeed Feed;
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
     std::u16string ZoomLabelText;
     BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, 0};

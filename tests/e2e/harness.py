@@ -70,13 +70,13 @@ SCREEN_SIZE = (1024, 768)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 
-# The settings file's keys in file order, with the program's defaults. Invert and then
-# PixelGrid came after the other ten: files written before them end with AntiAlias, or with
-# Invert.
+# The settings file's keys in file order, with the program's defaults. Invert, PixelGrid and
+# then LiveView came after the other ten: files written before them end with AntiAlias, with
+# Invert, or with PixelGrid.
 SETTINGS_DEFAULTS = {
     "Language_id": 0, "Length": 200, "Width": 200, "Loupe_Form": 1, "Loupe_Zoom": 2.0,
     "AutoStart": 1, "HideKey": 72, "ShowKey": 77, "Opacity": 255, "AntiAlias": 2,
-    "Invert": 0, "PixelGrid": 0,
+    "Invert": 0, "PixelGrid": 0, "LiveView": 1,
 }
 
 

@@ -72,7 +72,7 @@ def test_inverted_enlarged_view_for_each_smoothing_and_blended(s):
 def ten_lines(**values):
     """The settings file as written before Invert: ten lines, ending with AntiAlias."""
     merged = dict(harness.SETTINGS_DEFAULTS, **values)
-    del merged["Invert"], merged["PixelGrid"]
+    del merged["Invert"], merged["PixelGrid"], merged["LiveView"]
     return "".join(f"{k}: {v:f}\r\n" if k == "Loupe_Zoom" else f"{k}: {v}\r\n"
                    for k, v in merged.items()).encode("ascii")
 
@@ -87,8 +87,8 @@ def test_ctrl_i_turns_inverted_colours_on_and_off_and_saves_them(s):
         s, loupe, views.enlarged_rectangle(under, SOURCE_SIZE, 0, inverted=True), "inverted view")
 
     def saved(invert):
-        """The ten lines as they were, the eleventh line, and the twelfth as it was."""
-        expected = old_file + f"Invert: {invert}\r\nPixelGrid: 0\r\n".encode()
+        """The ten lines as they were, the eleventh line, and the two after it as they were."""
+        expected = old_file + f"Invert: {invert}\r\nPixelGrid: 0\r\nLiveView: 1\r\n".encode()
         poll(lambda: s.settings_path.read_bytes() == expected, 10,
              f"Invert: {invert} as the eleventh line of kel.ini "
              f"(it holds {s.settings_path.read_bytes()!r})")

@@ -29,7 +29,8 @@ HELP_FILE = Path(harness.DEFAULT_EXE).with_name("kel.chm")
 
 DEFAULT_FILE = ("Language_id: 0\r\nLength: 200\r\nWidth: 200\r\nLoupe_Form: 1\r\n"
                 "Loupe_Zoom: 2.000000\r\nAutoStart: 1\r\nHideKey: 72\r\nShowKey: 77\r\n"
-                "Opacity: 254\r\nAntiAlias: 2\r\nInvert: 0\r\nPixelGrid: 0\r\n").encode()
+                "Opacity: 254\r\nAntiAlias: 2\r\nInvert: 0\r\nPixelGrid: 0\r\n"
+                "LiveView: 1\r\n").encode()
 
 
 def open_options(s, caption="Options"):
@@ -224,7 +225,7 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     assert settings == {"Language_id": "0", "Length": "500", "Width": "200", "Loupe_Form": "2",
                         "Loupe_Zoom": "2.100000", "AutoStart": "0", "HideKey": "81", "ShowKey": "77",
                         "Opacity": "127", "AntiAlias": "0", "Invert": "0",
-                        "PixelGrid": "0"}, settings
+                        "PixelGrid": "0", "LiveView": "1"}, settings
     assert autostart_values(s) == (None, None), autostart_values(s)
 
     # The loupe takes the new size at its next show.
@@ -386,9 +387,9 @@ def test_language_switches_at_once_cancel_restores_it_and_ok_keeps_it(s):
 
 
 def test_key_boxes_name_a_function_key_keep_an_untouched_code_and_refuse_an_empty_box(s):
-    # F2, set in the file by hand, and inverted colours and pixel mode, which the dialog does
-    # not show.
-    ui.start_hidden(s, settings={"HideKey": 113, "Invert": 1, "PixelGrid": 1})
+    # F2, set in the file by hand, and inverted colours, pixel mode and the frozen live view,
+    # which the dialog does not show.
+    ui.start_hidden(s, settings={"HideKey": 113, "Invert": 1, "PixelGrid": 1, "LiveView": 0})
     old = s.settings_path.read_bytes()
     dialog = open_options(s)
     # A key that types no character shows its name, not the letter of its code's low byte
@@ -409,8 +410,8 @@ def test_key_boxes_name_a_function_key_keep_an_untouched_code_and_refuse_an_empt
     edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace", "comma"], typed, "the comma typed")
     confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
-    assert (settings["HideKey"], settings["ShowKey"], settings["Invert"],
-            settings["PixelGrid"]) == ("113", "188", "1", "1"), settings
+    assert (settings["HideKey"], settings["ShowKey"], settings["Invert"], settings["PixelGrid"],
+            settings["LiveView"]) == ("113", "188", "1", "1", "0"), settings
 
 
 def test_settings_that_cannot_be_saved_are_reported_and_the_old_file_stays(s):

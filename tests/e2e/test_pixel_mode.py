@@ -127,7 +127,7 @@ def test_grid_and_centre_frame_pixel_by_pixel(s):
 def eleven_lines(**values):
     """The settings file as written before PixelGrid: eleven lines, ending with Invert."""
     merged = dict(harness.SETTINGS_DEFAULTS, **values)
-    del merged["PixelGrid"]
+    del merged["PixelGrid"], merged["LiveView"]
     return "".join(f"{k}: {v:f}\r\n" if k == "Loupe_Zoom" else f"{k}: {v}\r\n"
                    for k, v in merged.items()).encode("ascii")
 
@@ -140,7 +140,7 @@ def test_ctrl_g_turns_pixel_mode_on_and_off_saves_it_and_the_next_start_reads_it
     plain_enlarged = enlarged_view(s, loupe, 4.0, 0)
 
     def saved(on):
-        expected = old_file + f"PixelGrid: {on}\r\n".encode()
+        expected = old_file + f"PixelGrid: {on}\r\nLiveView: 1\r\n".encode()
         poll(lambda: s.settings_path.read_bytes() == expected, 10,
              f"PixelGrid: {on} as the twelfth line of kel.ini "
              f"(it holds {s.settings_path.read_bytes()!r})")

@@ -1,11 +1,8 @@
 #!/usr/bin/env python3
 """The loupe's two views, pixel by pixel against views computed from the picture beneath."""
 
-import shutil
-import subprocess
-from pathlib import Path
-
 import harness
+import preloads
 import ui
 import views
 from harness import BLACK, WHITE, compare
@@ -189,21 +186,9 @@ def test_a_quick_second_press_enlarges_as_the_first_does(s):
     s.wait_screen(plain_view(s, loupe), "the plain view after the release", rect=loupe.rect)
 
 
-def late_unmap_preload(s):
-    """The library that makes the X server carry out Wine's hides late (see the source)."""
-    source = Path(__file__).parent / "tools" / "late_unmap_preload.cpp"
-    library = s.dir / "late_unmap_preload.so"
-    if not shutil.which("g++"):
-        raise harness.Skip("no g++ to build the preloaded library with (scripts/setup.sh "
-                           "installs it)")
-    subprocess.run(["g++", "-shared", "-fPIC", "-O2", "-o", str(library), str(source),
-                    "-ldl", "-lpthread"], check=True, capture_output=True)
-    return library
-
-
 def started_with_late_hides(s, ms):
     """The loupe under the library that carries out each hide ms late, and its enlarged view."""
-    env = {"LD_PRELOAD": str(late_unmap_preload(s)), "LATE_UNMAP_MS": str(ms)}
+    env = {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")), "LATE_UNMAP_MS": str(ms)}
     proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE,
                                 env=env)
     s.wait_screen(plain_view(s, loupe), "the plain view", rect=loupe.rect)

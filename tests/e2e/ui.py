@@ -399,10 +399,12 @@ def view_of(shot, loupe):
     return shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
 
 
-def check_enlarged_at(s, loupe, zoom, label=None):
+def check_enlarged_at(s, loupe, zoom, label=None, picture=None):
     """A check of a screenshot: the enlarged view at this zoom, exact outside the label, and
-    when given, the label exactly as the program draws it for this zoom."""
-    expected = views.enlarged_rectangle(s.picture.crop(*loupe.rect), source_size(loupe, zoom), 0)
+    when given, the label exactly as the program draws it for this zoom. The view is of the
+    picture shown unless another is given (what the program reads of the screen)."""
+    beneath = (picture or s.picture).crop(*loupe.rect)
+    expected = views.enlarged_rectangle(beneath, source_size(loupe, zoom), 0)
 
     def check(shot):
         view = view_of(shot, loupe)
@@ -416,12 +418,14 @@ def check_enlarged_at(s, loupe, zoom, label=None):
     return check
 
 
-def check_plain_at(s, loupe, zoom):
+def check_plain_at(s, loupe, zoom, picture=None):
     """A check of a screenshot: the plain view, exact, with the mark of this zoom's source
-    area. The paint of a release shows it; until then the loupe may be hidden a moment."""
+    area. The paint of a release shows it; until then the loupe may be hidden a moment. The
+    view is of the picture shown unless another is given, as for check_enlarged_at."""
     w, h = source_size(loupe, zoom)
     left, top = int(loupe.width * 0.5 - w * 0.5), int(loupe.height * 0.5 - h * 0.5)
-    expected = views.plain_rectangle(s.picture.crop(*loupe.rect), (left, top, left + w, top + h))
+    beneath = (picture or s.picture).crop(*loupe.rect)
+    expected = views.plain_rectangle(beneath, (left, top, left + w, top + h))
 
     def check(shot):
         count, samples = compare(view_of(shot, loupe), expected)

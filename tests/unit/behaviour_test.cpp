@@ -118,6 +118,11 @@ TEST(KeyDown, EachKeyAndCombination) {
         {"Ctrl + G, G the show key", 'G', 'G', 'H', true, ctrl, KeyAction::TogglePixelMode, {}},
         {"Ctrl + Shift + G", 'G', 'M', 'H', false, ctrlShift, KeyAction::TogglePixelMode, {}},
         {"G alone, the hide key", 'G', 'M', 'G', false, plain, KeyAction::Hide, {}},
+        {"Ctrl + L", 'L', 'M', 'H', false, ctrl, KeyAction::ToggleLive, {}},
+        {"Ctrl + L, L the show key", 'L', 'L', 'H', true, ctrl, KeyAction::ToggleLive, {}},
+        {"Ctrl + Shift + L", 'L', 'M', 'H', false, ctrlShift, KeyAction::ToggleLive, {}},
+        {"L alone, the hide key", 'L', 'M', 'L', false, plain, KeyAction::Hide, {}},
+        {"L alone", 'L', 'M', 'H', false, plain, KeyAction::None, {}},
         {"Ctrl + S, S the show key", 'S', 'S', 'H', true, ctrl, KeyAction::Save, {}},
         {"Ctrl + I, I the hide key", 'I', 'M', 'I', false, ctrl, KeyAction::ToggleInvert, {}},
         {"Ctrl + another letter", 'H', 'M', 'H', false, ctrl, KeyAction::Hide, {}},
@@ -162,12 +167,12 @@ TEST(KeyDown, AHeldKeyMovesAndZoomsOnButSwitchesNothingBack) {
         KeyAction Repeated;
     };
     const Case cases[] = {
-        {0x20, plain, KeyAction::None},   {0x0D, plain, KeyAction::None},
-        {'I', ctrl, KeyAction::None},     {'S', ctrl, KeyAction::None},
-        {'C', ctrl, KeyAction::None},     {'C', ctrlShift, KeyAction::None},
-        {'G', ctrl, KeyAction::None},     {0x27, plain, KeyAction::Move},
-        {0x6B, plain, KeyAction::ZoomIn}, {0xBD, plain, KeyAction::ZoomOut},
-        {'H', plain, KeyAction::Hide},
+        {0x20, plain, KeyAction::None},    {0x0D, plain, KeyAction::None},
+        {'I', ctrl, KeyAction::None},      {'S', ctrl, KeyAction::None},
+        {'C', ctrl, KeyAction::None},      {'C', ctrlShift, KeyAction::None},
+        {'G', ctrl, KeyAction::None},      {'L', ctrl, KeyAction::None},
+        {0x27, plain, KeyAction::Move},    {0x6B, plain, KeyAction::ZoomIn},
+        {0xBD, plain, KeyAction::ZoomOut}, {'H', plain, KeyAction::Hide},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecideKeyDown(c.Key, 'M', 'H', false, c.Modifiers, true).Action, c.Repeated)
@@ -200,6 +205,8 @@ TEST(KeyDown, AHotKeyRequestIsDecidedWithoutTheModifiersHeldElsewhere) {
         {"AltGr + Shift + C elsewhere, C the hide key", Posted, ctrlShift, 'C', 'M', 'C', false,
          KeyAction::Hide},
         {"AltGr + G elsewhere, G the hide key", Posted, ctrl, 'G', 'M', 'G', false,
+         KeyAction::Hide},
+        {"AltGr + L elsewhere, L the hide key", Posted, ctrl, 'L', 'M', 'L', false,
          KeyAction::Hide},
         {"Ctrl + Shift + C typed in the loupe", Typed, ctrlShift, 'C', 'M', 'C', false,
          KeyAction::CopyColour},

@@ -20,7 +20,7 @@ SettingsRecord Read(const std::string& text) {
 // zoom's digits beyond the sixth decimal, and a field the writer's table might miss.
 bool operator==(const SettingsRecord& a, const SettingsRecord& b) {
     return FormatSettings(a) == FormatSettings(b) && a.Loupe_Zoom == b.Loupe_Zoom &&
-           a.Invert == b.Invert && a.PixelGrid == b.PixelGrid;
+           a.Invert == b.Invert && a.PixelGrid == b.PixelGrid && a.LiveView == b.LiveView;
 }
 
 SettingsRecord With(void (*change)(SettingsRecord&)) {
@@ -40,7 +40,8 @@ const std::string DefaultFile = "Language_id: 0\r\n"
                                 "Opacity: 255\r\n"
                                 "AntiAlias: 2\r\n"
                                 "Invert: 0\r\n"
-                                "PixelGrid: 0\r\n";
+                                "PixelGrid: 0\r\n"
+                                "LiveView: 1\r\n";
 
 // The file as written before Invert: ten lines, ending with AntiAlias.
 std::string FirstTenLines(const std::string& file) {
@@ -54,9 +55,15 @@ std::string FirstElevenLines(const std::string& file) {
     return file.substr(0, end);
 }
 
+// The file as written before LiveView: twelve lines, ending with PixelGrid.
+std::string FirstTwelveLines(const std::string& file) {
+    const size_t end = file.find("LiveView:");
+    return file.substr(0, end);
+}
+
 } // namespace
 
-TEST(SettingsFile, DefaultsAreWrittenAsTwelveCrLfLines) {
+TEST(SettingsFile, DefaultsAreWrittenAsThirteenCrLfLines) {
     EXPECT_EQ(FormatSettings(SettingsRecord{}), DefaultFile);
 }
 
@@ -81,7 +88,8 @@ TEST(SettingsFile, InvertIsAnEleventhLineThatTenLineFilesDoWithout) {
         {"ten lines: the defaults", FirstTenLines(DefaultFile), 0, {}},
         {"ten lines: other values", FirstTenLines(changedFile), 0, changed},
         {"eleven lines, off", changedFile, 0, changed},
-        {"twelve lines, off", FormatSettings(changed), 0, changed},
+        {"twelve lines, off", FirstTwelveLines(FormatSettings(changed)), 0, changed},
+        {"thirteen lines, off", FormatSettings(changed), 0, changed},
         {"eleven lines, on", FirstTenLines(changedFile) + "Invert: 1\r\n", 1, changed},
         {"eleven lines, on, without the last line end",
          FirstTenLines(DefaultFile) + "Invert: 1",
@@ -191,7 +199,7 @@ TEST(SettingsFile, PixelGridIsATwelfthLineReadByItsWord) {
         {"the word in other case", ten + "Invert: 0\r\npixelgrid: 1\r\n", 0, 0, 0},
         {"the word without its colon", ten + "Invert: 0\r\nPixelGrid 1\r\n", 0, 0, 0},
         {"after another line", ten + "Extra: 1\r\nPixelGrid: 1\r\n", 0, 0, 0},
-        {"as a thirteenth line", ten + "Invert: 0\r\nInvert: 0\r\nPixelGrid: 1\r\n", 0, 0, 0},
+        {"after a repeated Invert", ten + "Invert: 0\r\nInvert: 0\r\nPixelGrid: 1\r\n", 0, 0, 0},
         // Each word is read once: its second time ends the reading like any other word, so
         // the first value stands.
         {"Invert twice, on then off", ten + "Invert: 1\r\nInvert: 0\r\n", 0, 1, 0},
@@ -223,18 +231,115 @@ TEST(SettingsFile, PixelGridIsATwelfthLineReadByItsWord) {
     }
 }
 
-TEST(SettingsFile, PixelGridRoundTripsAndIsTheLastLine) {
+TEST(SettingsFile, PixelGridRoundTripsAndIsTheTwelfthLine) {
     for (int16_t pixelGrid : {0, 1, 2, -1, 32767, -32768}) {
         SettingsRecord r;
         r.Invert = 1;
         r.PixelGrid = pixelGrid;
         const std::string text = FormatSettings(r);
-        const std::string last = "Invert: 1\r\nPixelGrid: " + std::to_string(pixelGrid) + "\r\n";
+        const std::string last =
+            "Invert: 1\r\nPixelGrid: " + std::to_string(pixelGrid) + "\r\nLiveView: 1\r\n";
         ASSERT_GE(text.size(), last.size());
         EXPECT_EQ(text.substr(text.size() - last.size()), last) << pixelGrid;
         EXPECT_TRUE(Read(text) == r) << pixelGrid;
         // A version that knows Invert but not PixelGrid reads the first eleven lines as before.
         EXPECT_EQ(Read(FirstElevenLines(text)).Invert, 1) << pixelGrid;
+    }
+}
+
+// LiveView came after PixelGrid: the thirteenth line, read by its word like the two before
+// it, in any order with them and each once. A file of ten to twelve lines, as earlier
+// versions wrote it, reads as before and leaves LiveView as it was; and those versions read
+// the first ten to twelve lines of this one's file as they always did.
+TEST(SettingsFile, LiveViewIsAThirteenthLineReadByItsWord) {
+    const std::string ten = FirstTenLines(DefaultFile);
+    const std::string badLength = [&ten] {
+        std::string text = ten;
+        return text.replace(text.find("Length: 200"), 11, "Length: abc");
+    }();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        int16_t Before; // LiveView before the reading
+        int16_t Invert, PixelGrid, LiveView;
+    };
+    const Case cases[] = {
+        {"thirteen lines, frozen", ten + "Invert: 0\r\nPixelGrid: 0\r\nLiveView: 0\r\n", 1, 0, 0,
+         0},
+        {"thirteen lines, live", ten + "Invert: 1\r\nPixelGrid: 1\r\nLiveView: 1\r\n", 0, 1, 1, 1},
+        // In any order with the other two.
+        {"first of the three", ten + "LiveView: 0\r\nInvert: 1\r\nPixelGrid: 1\r\n", 1, 1, 1, 0},
+        {"between the two", ten + "Invert: 1\r\nLiveView: 0\r\nPixelGrid: 1\r\n", 1, 1, 1, 0},
+        {"after the two the other way round", ten + "PixelGrid: 1\r\nInvert: 1\r\nLiveView: 0\r\n",
+         1, 1, 1, 0},
+        {"without the other two", ten + "LiveView: 0\r\n", 1, 0, 0, 0},
+        {"a hand-edited 3", ten + "Invert: 0\r\nPixelGrid: 0\r\nLiveView: 3\r\n", 0, 0, 0, 3},
+        {"the low 16 bits", ten + "Invert: 0\r\nPixelGrid: 0\r\nLiveView: 65536\r\n", 1, 0, 0, 0},
+        // Files of earlier versions, and files cut short: LiveView keeps its value.
+        {"ten lines", ten, 0, 0, 0, 0},
+        {"eleven lines", ten + "Invert: 1\r\n", 0, 1, 0, 0},
+        {"twelve lines", ten + "Invert: 1\r\nPixelGrid: 1\r\n", 0, 1, 1, 0},
+        {"twelve lines and a key without a value",
+         ten + "Invert: 1\r\nPixelGrid: 1\r\nLiveView:", 0, 1, 1, 0},
+        {"a word for a value", ten + "Invert: 1\r\nPixelGrid: 1\r\nLiveView: off\r\n", 1, 1, 1, 1},
+        // Only the word itself, with its colon, and only among the keyed lines.
+        {"another word", ten + "Invert: 0\r\nPixelGrid: 0\r\nLiveViews: 0\r\n", 1, 0, 0, 1},
+        {"the word in other case", ten + "Invert: 0\r\nPixelGrid: 0\r\nliveview: 0\r\n", 1, 0, 0,
+         1},
+        {"the word without its colon", ten + "Invert: 0\r\nPixelGrid: 0\r\nLiveView 0\r\n", 1, 0, 0,
+         1},
+        {"after another line", ten + "Invert: 1\r\nExtra: 1\r\nLiveView: 0\r\n", 1, 1, 0, 1},
+        // Each word is read once: its second time ends the reading, so the first value stands,
+        // and a line after a repeated word is not read.
+        {"LiveView twice, off then on", ten + "LiveView: 0\r\nLiveView: 1\r\n", 1, 0, 0, 0},
+        {"LiveView twice, on then off", ten + "LiveView: 1\r\nLiveView: 0\r\n", 0, 0, 0, 1},
+        {"LiveView twice after the other two",
+         ten + "Invert: 1\r\nPixelGrid: 1\r\nLiveView: 0\r\nLiveView: 1\r\n", 1, 1, 1, 0},
+        {"LiveView without its value, then LiveView: 0", ten + "LiveView: LiveView: 0\r\n", 1, 0, 0,
+         1},
+        {"after a repeated Invert", ten + "Invert: 1\r\nInvert: 0\r\nLiveView: 0\r\n", 1, 1, 0, 1},
+        {"a fourteenth line of another word",
+         ten + "Invert: 0\r\nPixelGrid: 0\r\nLiveView: 0\r\nExtra: 1\r\n", 1, 0, 0, 0},
+        // The shift of an unreadable value reaches the keyed lines too.
+        {"thirteen lines, an unreadable length",
+         badLength + "Invert: 1\r\nPixelGrid: 1\r\nLiveView: 0\r\n", 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SettingsRecord read;
+        read.LiveView = c.Before;
+        StringSource source(c.Text);
+        ParseSettings(read, source);
+        CheckSettings(read);
+        EXPECT_EQ(read.Invert, c.Invert) << c.Name;
+        EXPECT_EQ(read.PixelGrid, c.PixelGrid) << c.Name;
+        EXPECT_EQ(read.LiveView, c.LiveView) << c.Name;
+        // The first ten fields read as they always did.
+        SettingsRecord tenOnly = Read(FirstTenLines(c.Text));
+        tenOnly.Invert = read.Invert;
+        tenOnly.PixelGrid = read.PixelGrid;
+        tenOnly.LiveView = read.LiveView;
+        EXPECT_TRUE(tenOnly == read) << c.Name;
+    }
+}
+
+TEST(SettingsFile, LiveViewRoundTripsAndIsTheLastLine) {
+    for (int16_t liveView : {0, 1, 2, -1, 32767, -32768}) {
+        SettingsRecord r;
+        r.Invert = 1;
+        r.PixelGrid = 1;
+        r.LiveView = liveView;
+        const std::string text = FormatSettings(r);
+        const std::string last =
+            "Invert: 1\r\nPixelGrid: 1\r\nLiveView: " + std::to_string(liveView) + "\r\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << liveView;
+        EXPECT_TRUE(Read(text) == r) << liveView;
+        // A version that knows the other two but not LiveView reads the first twelve lines as
+        // before.
+        const SettingsRecord twelve = Read(FirstTwelveLines(text));
+        EXPECT_EQ(twelve.Invert, 1) << liveView;
+        EXPECT_EQ(twelve.PixelGrid, 1) << liveView;
+        EXPECT_EQ(twelve.LiveView, 1) << liveView;
     }
 }
 
@@ -244,7 +349,8 @@ TEST(SettingsFile, InvertRoundTripsAndIsTheEleventhLine) {
         r.AntiAlias = 1;
         r.Invert = invert;
         const std::string text = FormatSettings(r);
-        const std::string last = "Invert: " + std::to_string(invert) + "\r\nPixelGrid: 0\r\n";
+        const std::string last =
+            "Invert: " + std::to_string(invert) + "\r\nPixelGrid: 0\r\nLiveView: 1\r\n";
         ASSERT_GE(text.size(), last.size());
         EXPECT_EQ(text.substr(text.size() - last.size()), last) << invert;
         SettingsRecord off = r;
@@ -268,6 +374,7 @@ TEST(SettingsFile, SavedRecordReadsBackTheSame) {
     r.AntiAlias = 7;
     r.Invert = 1;
     r.PixelGrid = 1;
+    r.LiveView = 0;
     const std::string text = FormatSettings(r);
     EXPECT_NE(text.find("Loupe_Zoom: 2.300000\r\n"), std::string::npos);
     EXPECT_NE(text.find("Length: -25536\r\n"), std::string::npos);

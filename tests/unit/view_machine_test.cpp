@@ -30,6 +30,8 @@ const char* Name(ViewActionKind kind) {
         return "ToggleInvert";
     case ViewActionKind::TogglePixelMode:
         return "TogglePixelMode";
+    case ViewActionKind::ToggleLive:
+        return "ToggleLive";
     case ViewActionKind::MoveTo:
         return "MoveTo";
     case ViewActionKind::MoveBy:
@@ -326,6 +328,16 @@ TEST(ViewMachine, CopySaveAndTheTogglesActOnAShownLoupeOnly) {
          {E(K::ToggleEnlarged), E(K::TogglePixelMode)},
          "TogglePixelMode Repaint SaveSettings",
          "Enlarging KeyEnlarged"},
+        {"Ctrl + L saves at once", {E(K::ToggleLive)}, "ToggleLive Repaint SaveSettings", ""},
+        {"Ctrl + L hidden", {Hidden(K::ToggleLive)}, "", ""},
+        {"Ctrl + L with a modal window open, as Ctrl + I",
+         {ViewEvent::Key(K::ToggleLive, true, false)},
+         "ToggleLive Repaint SaveSettings",
+         ""},
+        {"Ctrl + L in the enlarged view keeps it",
+         {E(K::Press), E(K::ToggleLive)},
+         "ToggleLive Repaint SaveSettings",
+         "Enlarging MouseHeld"},
         {"an arrow", {ViewEvent::Arrow({-10, 0}, true)}, "MoveBy(-10,0)", ""},
         {"an arrow hidden", {ViewEvent::Arrow({1, 0}, false)}, "", ""},
         {"show", {E(K::Show)}, "ShowLoupe", ""},
@@ -406,6 +418,7 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
         {{KeyAction::Save, {}}, K::Save},
         {{KeyAction::ToggleInvert, {}}, K::ToggleInvert},
         {{KeyAction::TogglePixelMode, {}}, K::TogglePixelMode},
+        {{KeyAction::ToggleLive, {}}, K::ToggleLive},
         {{KeyAction::ToggleEnlarged, {}}, K::ToggleEnlarged},
         {{KeyAction::Move, {0, -10}}, K::Move},
         {{KeyAction::ZoomIn, {}}, K::Zoom},
@@ -430,9 +443,9 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
 // say): what the events before it still asked for opens, saves and takes nothing more.
 TEST(ViewMachine, NothingOpensOnceTheRunIsEnding) {
     using A = ViewActionKind;
-    const A opening[] = {A::TakeMouse,       A::SaveSettings,   A::SetZoom,  A::ToggleInvert,
-                         A::TogglePixelMode, A::MoveBy,         A::Copy,     A::CopyColour,
-                         A::TakePicture,     A::AskWhereToSave, A::ShowLoupe};
+    const A opening[] = {A::TakeMouse,       A::SaveSettings, A::SetZoom,        A::ToggleInvert,
+                         A::TogglePixelMode, A::ToggleLive,   A::MoveBy,         A::Copy,
+                         A::CopyColour,      A::TakePicture,  A::AskWhereToSave, A::ShowLoupe};
     const A atRest[] = {A::LetGoOfMouse, A::UpdateCursor, A::Repaint,      A::PaintDue,
                         A::MoveTo,       A::Park,         A::LeaveSession, A::End};
     for (const ViewEventKind end : {K::SessionEnding, K::Close}) {
