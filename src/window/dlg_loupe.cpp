@@ -244,6 +244,7 @@ void DlgLoupe::OnPaint() {
     Handle(ViewEvent::Of(ViewEventKind::PaintEnd));
     if (shown) {
         Draw(dc, before);
+        FinishProof();
         KeepLiveTicks(); // at the rate of the view now shown
     } else if (Surface.CopyPending()) {
         // Hidden until a copy holds none of the loupe: the message loop runs meanwhile.

@@ -53,6 +53,7 @@ private:
     void DrawShown();
     void PaintDue();
     bool CaptureForPaint();
+    void FinishProof();
     void HandleLive(const LiveEvent& event);
     void KeepLiveTicks();
     void StopLiveTicks();
@@ -77,9 +78,10 @@ private:
     // The live view's captures of the screen beneath.
     static constexpr UINT_PTR LiveTimer = 2;
     LiveMachine LiveView;
-    bool ProofDue = false;     // the next paint's captures prove the exclusion
-    uint32_t LiveInterval = 0; // ms between the live view's captures; 0 while none run
-    double LiveTickCostMs = 0; // the last tick's capture, comparison and paint
+    bool ProofDue = false;      // the next paint's captures prove the exclusion
+    bool ProofToFinish = false; // its second capture follows the paint's drawing
+    uint32_t LiveInterval = 0;  // ms between the live view's captures; 0 while none run
+    double LiveTickCostMs = 0;  // the last tick's capture, comparison and paint
     TrayIcon Tray;
     HotKeyHook HotKeys;
     bool TellHotKeysLost = false; // the hook could not be set: told after the first paint

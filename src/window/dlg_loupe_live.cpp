@@ -15,13 +15,24 @@ bool DlgLoupe::CaptureForPaint() {
                                                      : Kind::Hidden;
     const bool shown = Surface.CaptureBeneath(Hwnd(), kind);
     if (kind == Kind::Proof) {
-        HandleLive(LiveEvent::ComparedAs(shown ? Surface.ProofCaptures() : ShowCaptures{}));
+        ProofToFinish = shown;
+        if (!shown) {
+            HandleLive(LiveEvent::ComparedAs({})); // no proof from a copy that waits
+        }
     }
     if (Surface.TakeProbeCaught()) {
         // This paint draws from a capture taken hidden already.
         HandleLive(LiveEvent::Of(LiveEventKind::ProbeCaught));
     }
     return shown;
+}
+
+// The proof's second capture, taken with the view drawn, so that a show never shows the
+// window's old picture.
+void DlgLoupe::FinishProof() {
+    if (std::exchange(ProofToFinish, false)) {
+        HandleLive(LiveEvent::ComparedAs(Surface.FinishProof(Hwnd())));
+    }
 }
 
 void DlgLoupe::HandleLive(const LiveEvent& event) {

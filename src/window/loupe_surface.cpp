@@ -213,24 +213,33 @@ std::optional<LoupeSurface::Probe> LoupeSurface::ProbeInPlace(HWND window) {
     return probe;
 }
 
-// Two captures of the area beneath, one shown with the probe painted and one hidden: the same
-// pixels only where the window system leaves the loupe out. A picture that moved between them
-// (a video) differs too, and leaves this show a snapshot.
+// A proof's first capture, taken hidden as always: the view is drawn from it.
 bool LoupeSurface::CaptureForProof(HWND window) {
-    LastProof = {};
-    Composition.WaitForNextFrame(); // the exclusion just asked for holds from the next frame
-    const std::optional<Probe> probe = ProbeInPlace(window);
-    LastProof.ProbeSeen = true; // unless a capture shows otherwise
-    if (probe && Feed.Ready()) {
-        CopyScreenArea(Feed.Fresh(), ScreenDC.Get(), ScreenRect(Where));
-        LastProof.ProbeSeen = CaptureHolds(*probe, Feed.Fresh());
-    }
     if (!CaptureHidden(window)) {
         return false;
     }
     Feed.KeepAsLast(Canvas.Capture(), Where);
-    LastProof.Identical = !LastProof.ProbeSeen && !Feed.FreshDiffers();
     return true;
+}
+
+// Its second, once the view is drawn: taken shown, with the probe painted. The same pixels as
+// the one taken hidden only where the window system leaves the loupe out; a picture that moved
+// between them (a video) differs too, and leaves this show a snapshot.
+ShowCaptures LoupeSurface::FinishProof(HWND window) {
+    ShowCaptures seen;
+    seen.ProbeSeen = true; // unless a capture shows otherwise
+    const std::optional<Probe> probe = PaintProbe(window);
+    HandOver();
+    Composition.WaitForNextFrame(); // the view and the exclusion asked for hold from it
+    if (probe && Feed.Ready()) {
+        CopyScreenArea(Feed.Fresh(), ScreenDC.Get(), ScreenRect(Where));
+        seen.ProbeSeen = CaptureHolds(*probe, Feed.Fresh());
+    }
+    if (probe) {
+        RemoveProbe(window, *probe);
+    }
+    seen.Identical = !seen.ProbeSeen && !Feed.FreshDiffers();
+    return seen;
 }
 
 bool LoupeSurface::CaptureLive(HWND window) {

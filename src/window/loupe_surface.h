@@ -59,11 +59,12 @@ public:
     // captures, which the captures themselves prove.
     enum class CaptureKind {
         Hidden, // the loupe hides for the capture, as it always did
-        Proof,  // a capture shown with the probe painted, then one hidden: ProofCaptures()
+        Proof,  // hidden, kept for the proof that FinishProof ends once the view is drawn
         Live,   // shown, without a hide; one that holds the loupe is never shown (ProbeCaught)
     };
-    // What the last proof's two captures showed.
-    ShowCaptures ProofCaptures() const { return LastProof; }
+    // After a Proof capture and the view drawn from it: what a capture taken shown makes of
+    // the proof.
+    ShowCaptures FinishProof(HWND window);
     // Whether a live capture held the probe since this was last asked: the view was then
     // drawn from a capture taken hidden.
     bool TakeProbeCaught() { return std::exchange(ProbeCaught, false); }
@@ -137,7 +138,6 @@ private:
     int32_t Form = 0; // the shape of the window
     float ZoomNow = 0;
     std::optional<Probe> Pending; // the probe of a copy that waits for the hide
-    ShowCaptures LastProof;
     bool ProbeCaught = false;
     LONGLONG TickWait = 0;
     LiveFeed Feed;
