@@ -105,9 +105,6 @@ def loupe_at(s, at):
     if not running:
         return s.start_loupe(settings=RECTANGLE, at=at, size=SIZE)[0]
     s.desktop.mouse_move(*at)
-    # The X server, busy, may carry the pointer's move out after the next program asks where
-    # the pointer is: that start would bring the loupe to the old place.
-    harness.poll(lambda: s.desktop.mouse_position() == at, 10, f"the pointer at {at}")
     assert s.start().wait_exit(20) == 0, "the second start ended with another exit code"
     s.wait_loupe(loupe_rect(at, SIZE), what=f"the loupe at the mouse {at}")
     return running[0]
