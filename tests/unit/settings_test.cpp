@@ -165,6 +165,16 @@ TEST(SettingsFile, InvertIsReadOnlyUnderItsOwnWord) {
     }
 }
 
+// The first ten fields of text read as they always did, whatever the keyed lines after them.
+static void ExpectTheFirstTenAsAlways(const std::string& text, const SettingsRecord& read,
+                                      const char* name) {
+    SettingsRecord tenOnly = Read(FirstTenLines(text));
+    tenOnly.Invert = read.Invert;
+    tenOnly.PixelGrid = read.PixelGrid;
+    tenOnly.LiveView = read.LiveView;
+    EXPECT_TRUE(tenOnly == read) << name;
+}
+
 // PixelGrid came after Invert: the twelfth line. The two after the first ten are read by
 // their words, in either order; a file of ten or eleven lines, as earlier versions wrote it,
 // reads as before and leaves PixelGrid as it was; and those versions read the first ten or
@@ -223,11 +233,7 @@ TEST(SettingsFile, PixelGridIsATwelfthLineReadByItsWord) {
         CheckSettings(read);
         EXPECT_EQ(read.Invert, c.Invert) << c.Name;
         EXPECT_EQ(read.PixelGrid, c.PixelGrid) << c.Name;
-        // The first ten fields read as they always did.
-        SettingsRecord tenOnly = Read(FirstTenLines(c.Text));
-        tenOnly.Invert = read.Invert;
-        tenOnly.PixelGrid = read.PixelGrid;
-        EXPECT_TRUE(tenOnly == read) << c.Name;
+        ExpectTheFirstTenAsAlways(c.Text, read, c.Name);
     }
 }
 
@@ -313,12 +319,7 @@ TEST(SettingsFile, LiveViewIsAThirteenthLineReadByItsWord) {
         EXPECT_EQ(read.Invert, c.Invert) << c.Name;
         EXPECT_EQ(read.PixelGrid, c.PixelGrid) << c.Name;
         EXPECT_EQ(read.LiveView, c.LiveView) << c.Name;
-        // The first ten fields read as they always did.
-        SettingsRecord tenOnly = Read(FirstTenLines(c.Text));
-        tenOnly.Invert = read.Invert;
-        tenOnly.PixelGrid = read.PixelGrid;
-        tenOnly.LiveView = read.LiveView;
-        EXPECT_TRUE(tenOnly == read) << c.Name;
+        ExpectTheFirstTenAsAlways(c.Text, read, c.Name);
     }
 }
 
