@@ -201,16 +201,24 @@ void LoupeSurface::RecordCentreColour() {
     }
 }
 
-std::optional<LoupeSurface::Probe> LoupeSurface::ProbeInPlace(HWND window) {
-    const LoupeGeometry& g = Where;
-    // Moved without a hide (a drag), and shown where it was hidden; not activated, which a
-    // show of the window that has the keyboard needs not be.
-    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
-                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    std::optional<Probe> probe = PaintProbe(window);
+// A copy of the area beneath into target while the window shows, with the probe painted and
+// removed again: whether it holds none of the loupe. Without a probe nothing is proven.
+bool LoupeSurface::CopyShown(HWND window, HDC target) {
+    const std::optional<Probe> probe = PaintProbe(window);
     HandOver();
+    // The probe on the screen before the capture, or a capture that holds the loupe could
+    // pass for one that does not. The wait costs the processor nothing.
+    LARGE_INTEGER before{}, after{};
+    ::QueryPerformanceCounter(&before);
     Composition.WaitForNextFrame();
-    return probe;
+    ::QueryPerformanceCounter(&after);
+    FrameWait = after.QuadPart - before.QuadPart;
+    CopyScreenArea(target, ScreenDC.Get(), ScreenRect(Where));
+    if (!probe) {
+        return false;
+    }
+    RemoveProbe(window, *probe);
+    return !CaptureHolds(*probe, target);
 }
 
 // A proof's first capture, taken hidden as always: the view is drawn from it.
@@ -227,28 +235,18 @@ bool LoupeSurface::CaptureForProof(HWND window) {
 // between them (a video) differs too, and leaves this show a snapshot.
 ShowCaptures LoupeSurface::FinishProof(HWND window) {
     ShowCaptures seen;
-    seen.ProbeSeen = true; // unless a capture shows otherwise
-    const std::optional<Probe> probe = PaintProbe(window);
-    HandOver();
-    Composition.WaitForNextFrame(); // the view and the exclusion asked for hold from it
-    if (probe && Feed.Ready()) {
-        CopyScreenArea(Feed.Fresh(), ScreenDC.Get(), ScreenRect(Where));
-        seen.ProbeSeen = CaptureHolds(*probe, Feed.Fresh());
-    }
-    if (probe) {
-        RemoveProbe(window, *probe);
-    }
+    seen.ProbeSeen = !Feed.Ready() || !CopyShown(window, Feed.Fresh());
     seen.Identical = !seen.ProbeSeen && !Feed.FreshDiffers();
     return seen;
 }
 
 bool LoupeSurface::CaptureLive(HWND window) {
-    const std::optional<Probe> probe = ProbeInPlace(window);
-    CopyScreenArea(Canvas.Capture(), ScreenDC.Get(), ScreenRect(Where));
-    if (probe) {
-        RemoveProbe(window, *probe);
-    }
-    if (!probe || CaptureHolds(*probe)) {
+    const LoupeGeometry& g = Where;
+    // Moved without a hide (a drag), and shown where it was hidden; not activated, which a
+    // show of the window that has the keyboard needs not be.
+    ::SetWindowPos(window, HWND_TOPMOST, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
+                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    if (!CopyShown(window, Canvas.Capture())) {
         // Never shown: the view is drawn from a capture taken hidden, of the screen now.
         ProbeCaught = true;
         return CaptureHidden(window);
@@ -262,20 +260,7 @@ LoupeSurface::TickResult LoupeSurface::Tick(HWND window) {
     if (!Feed.Ready() || !::IsWindowVisible(window)) {
         return TickResult::Unchanged;
     }
-    const std::optional<Probe> probe = PaintProbe(window);
-    HandOver();
-    // The probe on the screen before the capture, or a capture that holds the loupe could
-    // pass for one that does not. The wait costs the processor nothing, and is not counted.
-    LARGE_INTEGER before{}, after{};
-    ::QueryPerformanceCounter(&before);
-    Composition.WaitForNextFrame();
-    ::QueryPerformanceCounter(&after);
-    TickWait = after.QuadPart - before.QuadPart;
-    CopyScreenArea(Feed.Fresh(), ScreenDC.Get(), ScreenRect(Where));
-    if (probe) {
-        RemoveProbe(window, *probe);
-    }
-    if (!probe || CaptureHolds(*probe, Feed.Fresh())) {
+    if (!CopyShown(window, Feed.Fresh())) {
         return TickResult::ProbeCaught;
     }
     if (!Feed.FreshDiffers()) {

@@ -74,7 +74,7 @@ public:
     TickResult Tick(HWND window);
     // How long the last tick waited for the compositor's frame, in performance-counter
     // counts: time the processor is free.
-    LONGLONG LastTickWait() const { return TickWait; }
+    LONGLONG LastTickWait() const { return FrameWait; }
     void MoveTo(Point corner);
     // An arrow's step of the loupe's centre within the monitors: the new centre, or nothing
     // when the loupe cannot go that way.
@@ -128,9 +128,7 @@ private:
     bool CaptureHidden(HWND window);
     bool CaptureLive(HWND window);
     bool CaptureForProof(HWND window);
-    // The window at the loupe's place, shown, with a probe: what a capture of the area holds
-    // where the window system does not leave the loupe out.
-    std::optional<Probe> ProbeInPlace(HWND window);
+    bool CopyShown(HWND window, HDC target);
     // Pixel mode's marks for this paint: the centre pixel may have moved within the loupe.
     const PixelMarks& MarksNow();
 
@@ -139,7 +137,7 @@ private:
     float ZoomNow = 0;
     std::optional<Probe> Pending; // the probe of a copy that waits for the hide
     bool ProbeCaught = false;
-    LONGLONG TickWait = 0;
+    LONGLONG FrameWait = 0; // the last shown copy's wait for the compositor
     LiveFeed Feed;
     smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
     std::u16string ZoomLabelText;
