@@ -21,7 +21,6 @@ AUTOSTART_BOX = (140, 44)
 OPACITY = (135, 56)
 NONE_RADIO = (13, 79)
 HIDE_KEY, SHOW_KEY = (140, 105), (74, 105)
-KEY_BOX = (15, 13)
 LENGTH_SLIDER, WIDTH_SLIDER = (97, 152), (97, 131)
 SLIDER_IDS = {LENGTH_SLIDER: "IDC_LENGTH", WIDTH_SLIDER: "IDC_WIDTH"}
 
@@ -53,43 +52,24 @@ def click(s, dialog, point):
     s.desktop.click(*at(dialog, point))
 
 
-def edit_box(s, dialog, box, keys, done, what):
-    """Clicks an edit box and types keys until done(screenshot) holds. Keys typed right
-    after a dialog opens are now and then lost under Wine, so the typing is repeated (which
-    must leave the same result) up to three times."""
+def type_into(s, dialog, control, keys, name, text):
+    """Clicks a control and types keys until the control holds text (a slider tells its
+    position). A key typed while the click is still being handled is now and then lost under
+    Wine, so the typing is repeated, which must leave the same result, up to three times."""
     for attempt in range(3):
-        click(s, dialog, box)
+        click(s, dialog, control)
         s.desktop.key(*keys)
         try:
-            return s.wait_screen(done, what, timeout=3, label="typed")
+            return poll(lambda: ui.control_text(s, "Options", name) == text, 3,
+                        f"{name} holding {text!r}")
         except AssertionError:
             if attempt == 2:
                 raise
 
 
 def slide(s, dialog, slider, key, position):
-    """Clicks a slider and types a key that takes it to position (End or Home, which a
-    repeat leaves there), until the slider tells that position: a key typed while the click
-    is still being handled is now and then lost under Wine."""
-    name = SLIDER_IDS[slider]
-    for attempt in range(3):
-        click(s, dialog, slider)
-        s.desktop.key(key)
-        try:
-            return poll(lambda: ui.control_text(s, "Options", name) == str(position), 3,
-                        f"the slider {name} at {position}")
-        except AssertionError:
-            if attempt == 2:
-                raise
-
-
-def box_text_pixels(dialog, box, size, shot):
-    """Dark pixels inside an edit box, given by its centre and its size in dialog units."""
-    (cx, cy), (w, h) = box, size
-    left, top = (int(v) for v in at(dialog, (cx - w / 2, cy - h / 2)))
-    right, bottom = (int(v) for v in at(dialog, (cx + w / 2, cy + h / 2)))
-    return sum(1 for y in range(top + 3, bottom - 3) for x in range(left + 3, right - 3)
-               if max(shot.pixel(x, y)) < 128)
+    """Takes a slider to position with a key that a repeat leaves there (End or Home)."""
+    type_into(s, dialog, slider, [key], SLIDER_IDS[slider], str(position))
 
 
 def pick(s, dialog, combo, index, count):
@@ -211,12 +191,9 @@ def test_each_kind_of_control_reaches_the_settings_file_and_the_next_show(s):
     dialog = open_options(s)
     click(s, dialog, NONE_RADIO)            # smoothing: none
     click(s, dialog, AUTOSTART_BOX)         # autostart off
-    click(s, dialog, SHAPE)                 # the shape list: Heart, the last entry
-    s.desktop.key("End", "Return")
-    click(s, dialog, HIDE_KEY)              # the hide key: q
-    s.desktop.key("End", "BackSpace", "q")
-    click(s, dialog, OPACITY)               # opacity: 50 percent
-    s.desktop.key("End", "BackSpace", "BackSpace", "BackSpace", "5", "0")
+    pick(s, dialog, SHAPE, 2, 3)            # the shape list: Heart
+    type_into(s, dialog, HIDE_KEY, ["End", "BackSpace", "q"], "IDC_HIDE_KEY", "q")
+    type_into(s, dialog, OPACITY, ["End"] + ["BackSpace"] * 3 + ["5", "0"], "IDC_OPACITY", "50")  # percent
     # The sliders last: moving the zoom slider redraws it, and what was typed stays.
     slide(s, dialog, LENGTH_SLIDER, "End", 500)  # the horizontal size to its maximum
     s.desktop.key("Tab", "Tab", "Right")    # on to the zoom slider: one tenth up
@@ -397,17 +374,12 @@ def test_key_boxes_name_a_function_key_keep_an_untouched_code_and_refuse_an_empt
     shown = (ui.control_text(s, "Options", "IDC_HIDE_KEY"),
              ui.control_text(s, "Options", "IDC_SHOW_KEY"))
     assert shown == ("F2", "m"), f"the key boxes show {shown}"
-
-    def emptied(shot):
-        assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) == 0, "the box still shows its letter"
-    edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace"], emptied, "the show-key box emptied")
+    type_into(s, dialog, SHOW_KEY, ["End", "BackSpace"], "IDC_SHOW_KEY", "")
     ok_with_message(s, dialog, ["keyboard character for the Show key"])
     assert any(w.id == dialog.id for w in s.desktop.find_windows("oculane.exe")), "the dialog closed"
     assert s.settings_path.read_bytes() == old, "the refused OK wrote the settings file"
     # A comma is the code of the comma key.
-    def typed(shot):
-        assert box_text_pixels(dialog, SHOW_KEY, KEY_BOX, shot) > 0, "the box is empty"
-    edit_box(s, dialog, SHOW_KEY, ["End", "BackSpace", "comma"], typed, "the comma typed")
+    type_into(s, dialog, SHOW_KEY, ["End", "BackSpace", "comma"], "IDC_SHOW_KEY", ",")
     confirm(s, dialog)
     settings = poll(s.read_settings, 10, "the settings file")
     assert (settings["HideKey"], settings["ShowKey"], settings["Invert"], settings["PixelGrid"],
