@@ -66,6 +66,9 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 DEFAULT_EXE = REPO / "build" / "win64" / "src" / "Oculane.exe"
+# A small Windows program of the build that writes where Wine's programs read the pointer.
+CURSOR_POS = Path(os.environ.get("OCULANE_CURSOR_POS",
+                                 REPO / "build" / "win64" / "tests" / "e2e" / "cursor_pos.exe"))
 SCREEN_SIZE = (1024, 768)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -1230,6 +1233,20 @@ class Session:
             now = self.loupe()
             return now is not None and now.rect == window.rect
         stays(steady, seconds, f"the loupe staying on screen at {window.rect}", interval=0.02)
+
+    def move_pointer_for_wine(self, x, y):
+        """Moves the mouse and waits until Wine's programs read it there. Wine answers
+        GetCursorPos from its last mouse event for a tenth of a second, and a loupe shown
+        under the still pointer makes one: a second start right after a move would otherwise
+        bring the loupe to where the pointer was."""
+        assert CURSOR_POS.is_file(), f"{CURSOR_POS} was not built"
+        self.desktop.mouse_move(x, y)
+
+        def read():
+            out = subprocess.run(["wine", str(CURSOR_POS)], env=self.prefix.env,
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+            return out.returncode == 0 and out.stdout.split() == [b"%d" % x, b"%d" % y]
+        poll(read, 15, f"Wine to read the pointer at {(x, y)}")
 
     def wait_loupe_hidden(self, timeout=10):
         poll(lambda: self.loupe() is None, timeout, "the loupe to be hidden")

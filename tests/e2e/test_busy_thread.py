@@ -65,7 +65,7 @@ def test_keys_reach_another_program_at_once_while_the_loupe_is_busy(s):
 
     # The loupe goes on too: a second start brings it to the mouse, where it paints its view.
     at = (400, 660)
-    s.desktop.mouse_move(*at)
+    s.move_pointer_for_wine(*at)
     assert s.start().wait_exit(10) == 0, "the second start ended with another exit code"
     moved = s.wait_loupe(loupe_rect(at, SIZE), timeout=10, what="a second start to move the loupe")
     s.wait_screen(check_plain_at(s, moved, ZOOM), "the loupe's view at its new place")

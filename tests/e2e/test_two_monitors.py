@@ -104,7 +104,7 @@ def loupe_at(s, at):
     running = [p for p in s.processes if p.running()]
     if not running:
         return s.start_loupe(settings=RECTANGLE, at=at, size=SIZE)[0]
-    s.desktop.mouse_move(*at)
+    s.move_pointer_for_wine(*at)
     assert s.start().wait_exit(20) == 0, "the second start ended with another exit code"
     s.wait_loupe(loupe_rect(at, SIZE), what=f"the loupe at the mouse {at}")
     return running[0]
