@@ -27,6 +27,18 @@ int32_t StretchedFrom(int32_t d, int32_t extent, int32_t sourceExtent) {
         FloorDiv((2 * int64_t{d} + 1) * sourceExtent - 1, 2 * int64_t{extent}));
 }
 
+std::vector<int32_t> StretchedIndices(int32_t extent, int32_t sourceExtent) {
+    std::vector<int32_t> from;
+    if (extent <= 0 || sourceExtent <= 0) {
+        return from;
+    }
+    from.reserve(static_cast<size_t>(extent));
+    for (int32_t d = 0; d < extent; ++d) {
+        from.push_back(StretchedFrom(d, extent, sourceExtent));
+    }
+    return from;
+}
+
 Span StretchedSpan(int32_t index, int32_t extent, int32_t sourceExtent) {
     if (extent <= 0 || sourceExtent <= 0 || index < 0 || index >= sourceExtent) {
         return {};

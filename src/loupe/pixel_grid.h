@@ -19,6 +19,10 @@ constexpr float GridFromZoom = 4.0f;
 // left edge takes the pixel before it. The same for rows. Both extents positive.
 int32_t StretchedFrom(int32_t d, int32_t extent, int32_t sourceExtent);
 
+// StretchedFrom for every column (or row) d in [0, extent): what the enlargement copies from.
+// Empty when either extent is not positive.
+std::vector<int32_t> StretchedIndices(int32_t extent, int32_t sourceExtent);
+
 // The columns (or rows) [First, Last) that show source column index; empty when none does.
 struct Span {
     int32_t First = 0;

@@ -112,6 +112,33 @@ TEST(PixelGrid, SpansAndLinesFollowTheStretch) {
     EXPECT_TRUE(GridLines(-5, 3).empty());
 }
 
+// What the enlargement copies from is the stretch itself: each column lies in the span of the
+// source pixel it copies, and a line stands where the copied pixel changes.
+TEST(PixelGrid, TheEnlargementCopiesFromTheSpansAndChangesOnTheLines) {
+    for (const Stretch& s : Stretches()) {
+        SCOPED_TRACE(testing::Message() << s.Extent << " at zoom " << s.Zoom);
+        const int32_t source = s.Source();
+        const std::vector<int32_t> from = StretchedIndices(s.Extent, source);
+        ASSERT_EQ(from.size(), static_cast<size_t>(s.Extent));
+        const std::vector<int32_t> lines = GridLines(s.Extent, source);
+        size_t line = 0;
+        for (int32_t d = 0; d < s.Extent; ++d) {
+            const int32_t k = from[static_cast<size_t>(d)];
+            ASSERT_GE(k, 0) << d;
+            ASSERT_LT(k, source) << d;
+            const Span span = StretchedSpan(k, s.Extent, source);
+            ASSERT_TRUE(d >= span.First && d < span.Last) << d;
+            const bool changes = d == 0 || from[static_cast<size_t>(d) - 1] != k;
+            const bool onLine = line < lines.size() && lines[line] == d;
+            ASSERT_EQ(changes, onLine) << d;
+            line += onLine ? 1 : 0;
+        }
+        EXPECT_EQ(line, lines.size());
+    }
+    EXPECT_TRUE(StretchedIndices(0, 5).empty());
+    EXPECT_TRUE(StretchedIndices(5, 0).empty());
+}
+
 TEST(PixelGrid, TheGridShowsFromZoomFour) {
     struct Case {
         float Zoom;
