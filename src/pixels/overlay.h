@@ -1,0 +1,36 @@
+// What the enlarged view draws over its picture at every paint that changes only with the
+// geometry and the zoom (the frames and the zoom label): drawn once, kept as runs of pixels,
+// and copied onto each paint's picture, over top-down 32-bit pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Overlay {
+public:
+    Overlay() = default;
+
+    // The drawing made twice, over a picture of black and over one of white (count pixels
+    // each): a pixel it drew holds the same colour in both, one it left alone does not. Only
+    // the colour counts, not the fourth byte. Drawing that mixes with what lies beneath it
+    // would be taken for the picture where it differs, so the drawing must paint opaquely.
+    static Overlay FromDrawings(const uint32_t* overBlack, const uint32_t* overWhite, size_t count);
+
+    // The drawn pixels onto bits, a picture of the same size.
+    void Apply(uint32_t* bits) const;
+    // What Apply is about to cover, into saved, and back from it: for a picture that must
+    // keep its own pixels for the next paint.
+    void Save(const uint32_t* bits, std::vector<uint32_t>& saved) const;
+    void Restore(uint32_t* bits, const std::vector<uint32_t>& saved) const;
+
+    size_t Pixels() const { return Drawn.size(); }
+
+private:
+    struct Run {
+        size_t At;     // the run's first pixel in the picture
+        size_t Length; // pixels
+    };
+    std::vector<Run> Runs;       // in ascending order, none touching the next
+    std::vector<uint32_t> Drawn; // the runs' pixels, one after another
+};
