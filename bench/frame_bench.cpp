@@ -1,11 +1,11 @@
-// Times the paint of the enlarged view, stage by stage, with the loupe's own drawing code on
-// off-screen surfaces, beside a plain 1:1 BitBlt of the same size. Windows program; run
-// under Wine by scripts/bench.sh.
+// Times the paint of the enlarged view, stage by stage and whole, with the loupe's own drawing
+// code on off-screen surfaces, beside a plain 1:1 BitBlt of the same size; and the plain
+// view's paint. Windows program; run under Wine by scripts/bench.sh.
 #include "bench_support.h"
 
-#include "settings/settings.h"
 #include "loupe/behaviour.h"
 #include "loupe/pixel_grid.h"
+#include "settings/settings.h"
 #include "window/loupe_canvas.h"
 
 #include <algorithm>
@@ -22,13 +22,19 @@ struct Case {
     int AntiAlias;
 };
 
+// The whole paint's variants: inverted colours and pixel mode, off and on.
+constexpr int Variants = 4;
+const char* const VariantNames[Variants] = {"plain", "inverted", "pixel mode",
+                                            "inverted, pixel mode"};
+
 struct Row {
     Case With;
-    double Unit, Stretch, Smooth, SmoothSse2, Copy, Frames, Blend, Blend254, Total;
-    double Invert, TotalInverted; // inverted colours: the stage, and one whole paint
-    // Pixel mode: its stage (grid and centre frame) copying from the smoothed buffer, the
-    // same in place on the inverted one, and one whole paint with it.
-    double Marks, MarksInverted, TotalMarked;
+    // Medians in microseconds.
+    double Unit, Enlarge, Smooth, Invert, Marks, Frames, Readout, Show, Show254;
+    double Total[Variants];    // at Opacity 255
+    double Total254[Variants]; // at 254, what the options dialog stores for 100 percent
+    double FramesMade;         // drawing the frames and the label once, for a new geometry or zoom
+    double PlainPaint;         // the plain view: its mark and the copy onto the window
 };
 
 Row Measure(const Case& c, HDC screen, double minSeconds) {
@@ -48,24 +54,30 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
     DrawPicture(picture.Get(), c.Side);
 
     const smoothing::SmoothRoutine smooth = smoothing::ChooseSmoothing(c.AntiAlias);
-    const smoothing::SmoothRoutine smoothSse2 =
-        c.AntiAlias == 1 || c.AntiAlias == 2 ? smoothing::BoxOn(smoothing::Path::Sse2, c.AntiAlias)
-                                             : smooth;
     const std::u16string label = ZoomLabel(c.Zoom);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(SettingsRecord{}.Opacity), 0};
-    // 254 is what the options dialog stores for 100 percent: the real blend.
     const BLENDFUNCTION blend254{AC_SRC_OVER, 0, 254, 0};
-    // Pixel mode's marks without the readout, whose text costs what the label's does.
+    // Pixel mode's marks with the readout, whose text changes with the centre's colour.
     PixelMarks marks;
     marks.Grid = GridFor(g, c.Zoom);
     marks.CentrePixel = CentrePixelSpan(g);
+    const ReadoutWidths widths = canvas.MeasureReadout();
+    ReadoutPlacer placer;
+    marks.Readout = placer.For(0, g, widths);
+    marks.ReadoutText = marks.Readout ? ReadoutText({0x1A, 0x2B, 0x3C}) : u"";
     HDC capture = canvas.Capture();
     const int side = c.Side;
+    using Picture = LoupeCanvas::Picture;
 
-    Samples unit, stretch, smoothed, smoothedSse2, copy, frames, blended, blended254, total;
-    Samples inverted, totalInverted, marked, markedInverted, totalMarked;
+    Samples unit, enlarge, smoothed, inverted, marked, frames, readout, show, show254, plainPaint;
+    Samples framesMade;
+    Samples total[Variants], total254[Variants];
     auto capturePicture = [&] {
         ::BitBlt(capture, 0, 0, side, side, picture.Get(), 0, 0, SRCCOPY);
+    };
+    auto paint = [&](int variant, const BLENDFUNCTION& b) {
+        canvas.PaintEnlarged(window.Get(), g, 0, smooth, variant == 1 || variant == 3, label,
+                             variant >= 2 ? &marks : nullptr, b);
     };
     const double start = Seconds();
     for (int frame = 0; frame < 2000; ++frame) {
@@ -73,46 +85,58 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
             break;
         }
         unit.Time(capturePicture); // the unit: the loupe's own capture copy, 1:1
-        stretch.Time([&] { canvas.StretchSource(g); });
-        smoothedSse2.Time([&] { canvas.Smooth(g, smoothSse2); });
-        smoothed.Time([&] { canvas.Smooth(g, smooth); });
-        inverted.Time([&] { canvas.InvertSmoothed(g); });
-        markedInverted.Time([&] { canvas.MarkPixels(g, marks, true); });
-        marked.Time([&] { canvas.MarkPixels(g, marks, false); });
-        copy.Time([&] { canvas.CopyBack(g, false); });
-        frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label); });
-        blended.Time([&] { canvas.Blend(window.Get(), g, blend); });
-        blended254.Time([&] { canvas.Blend(window.Get(), g, blend254); });
-
-        capturePicture();
-        ::GdiFlush();
-        total.Time([&] {
-            canvas.PaintEnlarged(window.Get(), g, 0, smooth, false, label, nullptr, blend);
+        Picture finished = Picture::Enlarged;
+        enlarge.Time([&] { canvas.Enlarge(g); });
+        smoothed.Time([&] { finished = canvas.Smooth(g, smooth); });
+        const Picture beforeInversion = finished;
+        inverted.Time([&] { finished = canvas.Invert(g, beforeInversion); });
+        marked.Time([&] { finished = canvas.MarkPixels(g, marks, finished); });
+        frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, finished); });
+        readout.Time([&] { canvas.DrawReadout(marks, finished); });
+        show.Time([&] { canvas.Show(window.Get(), g, blend, finished); });
+        canvas.DrawEnlargedFrames(g, 0, label, beforeInversion);
+        show254.Time([&] {
+            ::BitBlt(window.Get(), 0, 0, side, side, capture, 0, 0, SRCCOPY);
+            canvas.Show(window.Get(), g, blend254, beforeInversion);
         });
+        // A new label, then the one shown: the frames and the label drawn afresh.
+        canvas.DrawEnlargedFrames(g, 0, u"x0.0", Picture::Enlarged);
+        framesMade.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, Picture::Enlarged); });
+
+        for (int variant = 0; variant < Variants; ++variant) {
+            capturePicture();
+            ::GdiFlush();
+            total[variant].Time([&] { paint(variant, blend); });
+            capturePicture();
+            ::GdiFlush();
+            total254[variant].Time([&] { paint(variant, blend254); });
+        }
         capturePicture();
         ::GdiFlush();
-        totalInverted.Time(
-            [&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, true, label, nullptr, blend); });
-        capturePicture();
-        ::GdiFlush();
-        totalMarked.Time(
-            [&] { canvas.PaintEnlarged(window.Get(), g, 0, smooth, false, label, &marks, blend); });
+        plainPaint.Time([&] {
+            canvas.DrawPlainMark(g, 0);
+            ::BitBlt(window.Get(), 0, 0, side, side, capture, 0, 0, SRCCOPY);
+        });
     }
-    return {c,
+    Row row{c,
             unit.Median(),
-            stretch.Median(),
+            enlarge.Median(),
             smoothed.Median(),
-            smoothedSse2.Median(),
-            copy.Median(),
-            frames.Median(),
-            blended.Median(),
-            blended254.Median(),
-            total.Median(),
             inverted.Median(),
-            totalInverted.Median(),
             marked.Median(),
-            markedInverted.Median(),
-            totalMarked.Median()};
+            frames.Median(),
+            readout.Median(),
+            show.Median(),
+            show254.Median(),
+            {},
+            {},
+            framesMade.Median(),
+            plainPaint.Median()};
+    for (int variant = 0; variant < Variants; ++variant) {
+        row.Total[variant] = total[variant].Median();
+        row.Total254[variant] = total254[variant].Median();
+    }
+    return row;
 }
 
 // Microseconds, and in brackets multiples of the unit.
@@ -120,6 +144,11 @@ std::string Cell(double us, double unit) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f (%.1f)", us, us / unit);
     return text;
+}
+
+// The goal of the paint at full opacity, in multiples of the 1:1 BitBlt.
+double Goal(int side) {
+    return side >= 500 ? 5.0 : 8.0;
 }
 
 } // namespace
@@ -139,43 +168,67 @@ int main(int argc, char** argv) {
     ::ReleaseDC(nullptr, screen);
 
     std::printf("Medians in microseconds; in brackets, multiples of the 1:1 BitBlt of the same "
-                "size (rectangle, Opacity %d).\n\n",
-                SettingsRecord{}.Opacity);
-    std::printf(
-        "| size | zoom | AntiAlias | BitBlt | stretch | smoothing | (SSE2 path) | copy back "
-        "| frames and label | blend | (at 254) | total | sum |\n");
+                "size (rectangle).\n\n");
+    std::printf("The stages: the enlargement, the smoothing, the inversion, pixel mode's grid "
+                "and centre frame, the frames and the label (copied from their layer), the "
+                "readout, the picture onto the window at Opacity 255 and at 254 (with the "
+                "capture copied under it), and the layer drawn afresh.\n\n");
+    std::printf("| size | zoom | AntiAlias | BitBlt | enlarge | smoothing | inversion | grid and "
+                "frame | frames and label | readout | show | (at 254) | layer drawn |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {
         auto cell = [&r](double us) { return Cell(us, r.Unit); };
-        const double sum = r.Stretch + r.Smooth + r.Copy + r.Frames + r.Blend;
         std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
                     r.With.Side, r.With.Side, r.With.Zoom, r.With.AntiAlias, r.Unit,
-                    cell(r.Stretch).c_str(), cell(r.Smooth).c_str(), cell(r.SmoothSse2).c_str(),
-                    cell(r.Copy).c_str(), cell(r.Frames).c_str(), cell(r.Blend).c_str(),
-                    cell(r.Blend254).c_str(), cell(r.Total).c_str(), cell(sum).c_str());
+                    cell(r.Enlarge).c_str(), cell(r.Smooth).c_str(), cell(r.Invert).c_str(),
+                    cell(r.Marks).c_str(), cell(r.Frames).c_str(), cell(r.Readout).c_str(),
+                    cell(r.Show).c_str(), cell(r.Show254).c_str(), cell(r.FramesMade).c_str());
     }
 
-    std::printf("\nInverted colours: the stage, and one whole paint with it.\n\n");
-    std::printf("| size | zoom | AntiAlias | BitBlt | inversion | total | total inverted |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("\nThe whole enlarged paint (PaintEnlarged) at Opacity 255, and the goal: at most "
+                "5 BitBlts at 500 x 500, 8 at 200 x 200.\n\n");
+    std::printf("| size | zoom | AntiAlias | BitBlt |");
+    for (const char* name : VariantNames) {
+        std::printf(" %s |", name);
+    }
+    std::printf(" goal met |\n|---|---|---|---|---|---|---|---|---|\n");
+    int missed = 0;
     for (const Row& r : rows) {
-        auto cell = [&r](double us) { return Cell(us, r.Unit); };
-        std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s |\n", r.With.Side, r.With.Side,
-                    r.With.Zoom, r.With.AntiAlias, r.Unit, cell(r.Invert).c_str(),
-                    cell(r.Total).c_str(), cell(r.TotalInverted).c_str());
+        std::printf("| %d x %d | %.0f | %d | %.0f |", r.With.Side, r.With.Side, r.With.Zoom,
+                    r.With.AntiAlias, r.Unit);
+        bool met = true;
+        for (const double t : r.Total) {
+            std::printf(" %s |", Cell(t, r.Unit).c_str());
+            met = met && t / r.Unit <= Goal(r.With.Side);
+        }
+        std::printf(" %s |\n", met ? "yes" : "no");
+        missed += met ? 0 : 1;
+    }
+    std::printf("\n%s\n", missed == 0 ? "The goal is met in every case."
+                                      : "The goal is missed in some cases (\"no\" above).");
+
+    std::printf("\nThe same at Opacity 254, where the paint blends over the capture.\n\n");
+    std::printf("| size | zoom | AntiAlias | BitBlt |");
+    for (const char* name : VariantNames) {
+        std::printf(" %s |", name);
+    }
+    std::printf("\n|---|---|---|---|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        std::printf("| %d x %d | %.0f | %d | %.0f |", r.With.Side, r.With.Side, r.With.Zoom,
+                    r.With.AntiAlias, r.Unit);
+        for (const double t : r.Total254) {
+            std::printf(" %s |", Cell(t, r.Unit).c_str());
+        }
+        std::printf("\n");
     }
 
-    std::printf("\nPixel mode (below zoom 4 the centre frame alone): its stage on the smoothed and "
-                "on the inverted picture, and one whole paint with it.\n\n");
-    std::printf("| size | zoom | AntiAlias | BitBlt | grid and frame | (inverted) | total | "
-                "total in pixel mode |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("\nThe plain view's paint: its mark drawn on the capture and the capture copied "
+                "onto the window.\n\n| size | BitBlt | plain paint |\n|---|---|---|\n");
     for (const Row& r : rows) {
-        auto cell = [&r](double us) { return Cell(us, r.Unit); };
-        std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s | %s |\n", r.With.Side,
-                    r.With.Side, r.With.Zoom, r.With.AntiAlias, r.Unit, cell(r.Marks).c_str(),
-                    cell(r.MarksInverted).c_str(), cell(r.Total).c_str(),
-                    cell(r.TotalMarked).c_str());
+        if (r.With.Zoom == 2.0f && r.With.AntiAlias == 0) {
+            std::printf("| %d x %d | %.0f | %s |\n", r.With.Side, r.With.Side, r.Unit,
+                        Cell(r.PlainPaint, r.Unit).c_str());
+        }
     }
     return 0;
 }

@@ -192,7 +192,6 @@ Row Measure(const Case& c, HDC screen, HDC reference, ProbeWindow& probeWindow, 
             ::GetPixel(source, centre.X, centre.Y); // the readout's colour
             copied = Seconds();
             if (c.Enlarged) {
-                ::BitBlt(window.Get(), 0, 0, side, side, source, 0, 0, SRCCOPY);
                 canvas.PaintEnlarged(window.Get(), g, 0, smooth, false, label, nullptr, blend);
             } else {
                 canvas.DrawPlainMark(g, 0);

@@ -1,14 +1,38 @@
 #include "pixels/enlarge.h"
 
+#include "pixels/cpu_features.h"
+
 #include <cstring>
 
-void Enlarge(const uint32_t* src, size_t srcStride, uint32_t* dst, int32_t cx, int32_t cy,
-             const std::vector<int32_t>& columns, const std::vector<int32_t>& rows) {
+namespace enlarge {
+
+void RowPortable(const uint32_t* in, int32_t /*inCx*/, uint32_t* out, const int32_t* columns,
+                 int32_t cx) {
+    for (int32_t x = 0; x < cx; ++x) {
+        out[x] = in[columns[x]];
+    }
+}
+
+RowKernel Avx2Row() {
+#if defined(OCULANE_AVX2_PATH)
+    // Asked once: the answer cannot change while the program runs.
+    static const RowKernel kernel = ProcessorHasAvx2() ? RowAvx2 : nullptr;
+    return kernel;
+#else
+    return nullptr;
+#endif
+}
+
+} // namespace enlarge
+
+void Enlarge(const uint32_t* src, size_t srcStride, int32_t srcCx, uint32_t* dst, int32_t cx,
+             int32_t cy, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows) {
     if (cx <= 0 || cy <= 0) {
         return;
     }
+    const enlarge::RowKernel avx2 = enlarge::Avx2Row();
+    const enlarge::RowKernel row = avx2 ? avx2 : enlarge::RowPortable;
     const size_t width = static_cast<size_t>(cx);
-    const int32_t* const from = columns.data();
     for (int32_t y = 0; y < cy; ++y) {
         uint32_t* out = dst + static_cast<size_t>(y) * width;
         if (y > 0 && rows[static_cast<size_t>(y)] == rows[static_cast<size_t>(y) - 1]) {
@@ -16,9 +40,7 @@ void Enlarge(const uint32_t* src, size_t srcStride, uint32_t* dst, int32_t cx, i
             std::memcpy(out, out - width, width * sizeof(uint32_t));
             continue;
         }
-        const uint32_t* in = src + static_cast<size_t>(rows[static_cast<size_t>(y)]) * srcStride;
-        for (size_t x = 0; x < width; ++x) {
-            out[x] = in[from[x]];
-        }
+        row(src + static_cast<size_t>(rows[static_cast<size_t>(y)]) * srcStride, srcCx, out,
+            columns.data(), cx);
     }
 }

@@ -5,8 +5,10 @@
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
 #include "pixels/colour_inversion.h"
+#include "pixels/enlarge.h"
 #include "pixels/pixel_marks.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -24,7 +26,7 @@ fw::Region HeartRegion(const HeartOutline& outline) {
 }
 
 void LoupeCanvas::CreatePixelSurfaces() {
-    StretchSurface.Create(nullptr);
+    EnlargedSurface.Create(nullptr);
     SmoothSurface.Create(nullptr);
 }
 
@@ -70,154 +72,243 @@ void LoupeCanvas::MakeFrameRegions(const LoupeGeometry& g) {
     SourceInnerEllipseRgn = ellipse(g.SourceInnerRect);
 }
 
-// Two 24-bit top-down buffers of the loupe's size. When they cannot be made (or are not
-// worth making) the enlarged view goes without them.
-void LoupeCanvas::MakePixelBuffers(const LoupeGeometry& g) {
-    DibInfo = fw::TopDownDib(g.LoupeCx, g.LoupeCy, 24);
+namespace {
 
-    auto make = [this, &g](fw::MemorySurface& surface, uint8_t*& bits) {
-        void* pixels = nullptr;
-        fw::Bitmap dib;
-        if (surface.Get() && SurfacesFit(g.LoupeCx, g.LoupeCy)) {
-            dib.Reset(
-                ::CreateDIBSection(surface.Get(), &DibInfo, DIB_RGB_COLORS, &pixels, nullptr, 0));
-        }
-        bits = dib ? static_cast<uint8_t*>(pixels) : nullptr;
-        surface.Replace(std::move(dib));
-    };
-    make(StretchSurface, StretchBits);
-    make(SmoothSurface, SmoothBits);
-    if (!StretchBits || !SmoothBits) {
-        StretchBits = SmoothBits = nullptr;
+// A 32-bit top-down DIB section selected into surface; its pixels, or null when it cannot be
+// made (or is not worth making).
+uint32_t* MakeDib(fw::MemorySurface& surface, int32_t cx, int32_t cy) {
+    const BITMAPINFO info = fw::TopDownDib(cx, cy, 32);
+    void* pixels = nullptr;
+    fw::Bitmap dib;
+    if (surface.Get() && SurfacesFit(cx, cy)) {
+        dib.Reset(::CreateDIBSection(surface.Get(), &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
     }
+    uint32_t* const bits = dib ? static_cast<uint32_t*>(pixels) : nullptr;
+    surface.Replace(std::move(dib));
+    return bits;
 }
 
-void LoupeCanvas::MakeCaptureBitmap(HDC reference, const LoupeGeometry& g) {
-    fw::Bitmap bitmap;
-    if (SurfacesFit(g.LoupeCx + 1, g.LoupeCy + 1)) {
-        bitmap.Reset(::CreateCompatibleBitmap(reference, g.LoupeCx + 1, g.LoupeCy + 1));
+} // namespace
+
+// Two buffers of the loupe's size, made afresh at each show: the smoothed one's border, which
+// the box filters never write, stays black from here on, as the views have always shown it.
+// When they cannot be made the enlarged view goes without them.
+void LoupeCanvas::MakePixelBuffers(const LoupeGeometry& g) {
+    EnlargedBits = MakeDib(EnlargedSurface, g.LoupeCx, g.LoupeCy);
+    SmoothBits = MakeDib(SmoothSurface, g.LoupeCx, g.LoupeCy);
+    if (!EnlargedBits || !SmoothBits) {
+        EnlargedBits = SmoothBits = nullptr;
     }
-    CaptureSurface.Replace(std::move(bitmap));
+    FramesMade = false;
+}
+
+void LoupeCanvas::MakeCaptureBitmap(HDC /*reference*/, const LoupeGeometry& g) {
+    CaptureBits = MakeDib(CaptureSurface, g.LoupeCx + 1, g.LoupeCy + 1);
+    CaptureStride = CaptureBits ? static_cast<size_t>(g.LoupeCx) + 1 : 0;
 }
 
 void LoupeCanvas::ReleaseSurfaces() {
-    StretchSurface.Destroy();
+    EnlargedSurface.Destroy();
     SmoothSurface.Destroy();
-    StretchBits = SmoothBits = nullptr;
+    EnlargedBits = SmoothBits = nullptr;
     CaptureSurface.Destroy();
+    CaptureBits = nullptr;
+    FramesMade = false;
 }
 
 // The screen as it is, with a two-pixel black mark around the area that would be enlarged.
 void LoupeCanvas::DrawPlainMark(const LoupeGeometry& g, int32_t loupeForm) {
-    DrawFrames(loupeForm, g.SourceRect, g.SourceInnerRect, SourceEllipseRgn.Get(),
-               SourceInnerEllipseRgn.Get(), PlainInnerBrush.Get(), g.SourceHeartPoints, 2);
+    DrawFrames(CaptureSurface.Get(), loupeForm, g.SourceRect, g.SourceInnerRect,
+               SourceEllipseRgn.Get(), SourceInnerEllipseRgn.Get(), PlainInnerBrush.Get(),
+               g.SourceHeartPoints, 2);
 }
 
 // Two one-pixel lines, black outside and innerBrush inside, along a rectangle or an ellipse
 // by the loupe's shape; the heart gets a single black line of heartWidth pixels.
-void LoupeCanvas::DrawFrames(int32_t loupeForm, const Rect& outer, const Rect& inner,
+void LoupeCanvas::DrawFrames(HDC target, int32_t loupeForm, const Rect& outer, const Rect& inner,
                              HRGN outerEllipse, HRGN innerEllipse, HBRUSH innerBrush,
                              const HeartOutline& heart, int heartWidth) {
-    HDC capture = CaptureSurface.Get();
     switch (loupeForm) {
     case 1:
-        ::FrameRgn(capture, outerEllipse, EdgeBrush.Get(), 1, 1);
-        ::FrameRgn(capture, innerEllipse, innerBrush, 1, 1);
+        ::FrameRgn(target, outerEllipse, EdgeBrush.Get(), 1, 1);
+        ::FrameRgn(target, innerEllipse, innerBrush, 1, 1);
         break;
     case 2: {
         const fw::Region outline = HeartRegion(heart);
-        ::FrameRgn(capture, outline.Get(), EdgeBrush.Get(), heartWidth, heartWidth);
+        ::FrameRgn(target, outline.Get(), EdgeBrush.Get(), heartWidth, heartWidth);
         break;
     }
     default: {
         const RECT outerRect = fw::ToRECT(outer);
         const RECT innerRect = fw::ToRECT(inner);
-        ::FrameRect(capture, &outerRect, EdgeBrush.Get());
-        ::FrameRect(capture, &innerRect, innerBrush);
+        ::FrameRect(target, &outerRect, EdgeBrush.Get());
+        ::FrameRect(target, &innerRect, innerBrush);
         break;
     }
     }
 }
 
-// The centre stretched over the whole loupe, smoothed, inverted when asked, marked in pixel
-// mode, framed, labelled and blended.
+// The centre enlarged over the whole loupe, smoothed, inverted when asked, marked in pixel
+// mode, framed, labelled and shown.
 void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
                                 smoothing::SmoothRoutine smooth, bool inverted,
                                 const std::u16string& label, const PixelMarks* marks,
                                 const BLENDFUNCTION& blend) {
-    if (HasPixelBuffers()) {
-        StretchSource(g);
-        Smooth(g, smooth);
-        if (inverted) {
-            InvertSmoothed(g);
-        }
-        if (marks) {
-            MarkPixels(g, *marks, inverted);
-        }
-        CopyBack(g, inverted || marks != nullptr);
+    const bool opaque = blend.SourceConstantAlpha == 255 && blend.AlphaFormat == 0;
+    if (!opaque) {
+        // The blend mixes the enlarged picture with what the window holds: the screen
+        // beneath, so a partial opacity lets the screen show through. Fully opaque, the
+        // picture covers all of it.
+        ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, SRCCOPY);
     }
-    DrawEnlargedFrames(g, loupeForm, label, marks);
-    Blend(paintDc, g, blend);
+    if (!HasPixelBuffers()) {
+        // Too large for the buffers: the capture itself, framed and labelled.
+        DrawEnlargedFrames(CaptureSurface.Get(), g, loupeForm, label, marks);
+        if (opaque) {
+            ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, SRCCOPY);
+        } else {
+            ::GdiAlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0,
+                            g.LoupeCx, g.LoupeCy, blend);
+        }
+        return;
+    }
+    Enlarge(g);
+    Picture finished = Smooth(g, smooth);
+    if (inverted) {
+        finished = Invert(g, finished);
+    }
+    if (marks) {
+        finished = MarkPixels(g, *marks, finished);
+    }
+    DrawEnlargedFrames(g, loupeForm, label, finished);
+    if (marks) {
+        DrawReadout(*marks, finished);
+    }
+    Show(paintDc, g, blend, finished);
 }
 
-void LoupeCanvas::StretchSource(const LoupeGeometry& g) {
+const std::vector<int32_t>& LoupeCanvas::MappingFor(Mapping& m, int32_t extent,
+                                                    int32_t sourceExtent) {
+    if (m.Extent != extent || m.SourceExtent != sourceExtent) {
+        m.From = StretchedIndices(extent, sourceExtent);
+        m.Extent = extent;
+        m.SourceExtent = sourceExtent;
+    }
+    return m.From;
+}
+
+LoupeCanvas::Picture LoupeCanvas::Enlarge(const LoupeGeometry& g) {
+    ::GdiFlush(); // the capture's copy is done before its pixels are read
     const Point origin = StretchOrigin(g);
-    ::StretchBlt(StretchSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), origin.X,
-                 origin.Y, g.SourceCx, g.SourceCy, SRCCOPY);
-    ::GdiFlush(); // the smoothing reads the pixels directly
+    const uint32_t* area =
+        CaptureBits + static_cast<size_t>(origin.Y) * CaptureStride + static_cast<size_t>(origin.X);
+    ::Enlarge(area, CaptureStride, static_cast<int32_t>(CaptureStride) - origin.X, EnlargedBits,
+              g.LoupeCx, g.LoupeCy, MappingFor(Columns, g.LoupeCx, g.SourceCx),
+              MappingFor(Rows, g.LoupeCy, g.SourceCy));
+    return Picture::Enlarged;
 }
 
-void LoupeCanvas::Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth) {
-    smooth(StretchBits, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
-}
-
-void LoupeCanvas::InvertSmoothed(const LoupeGeometry& g) {
-    InvertColours(SmoothBits, StretchBits, g.LoupeCx, g.LoupeCy);
-}
-
-void LoupeCanvas::MarkPixels(const LoupeGeometry& g, const PixelMarks& marks, bool inverted) {
-    const uint8_t* finished = inverted ? StretchBits : SmoothBits;
-    DrawGrid(finished, StretchBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns, marks.Grid.Rows,
-             GridFlips);
-    if (marks.CentrePixel) {
-        FrameSpan(StretchBits, g.LoupeCx, g.LoupeCy, *marks.CentrePixel);
+LoupeCanvas::Picture LoupeCanvas::Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth) {
+    if (smooth == smoothing::SmoothNone) {
+        return Picture::Enlarged; // a copy would change nothing
     }
+    smooth(EnlargedBits, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
+    return Picture::Smoothed;
 }
 
-void LoupeCanvas::CopyBack(const LoupeGeometry& g, bool fromStretch) {
-    const HDC finished = fromStretch ? StretchSurface.Get() : SmoothSurface.Get();
-    ::BitBlt(CaptureSurface.Get(), 0, 0, g.LoupeCx, g.LoupeCy, finished, 0, 0, SRCCOPY);
+LoupeCanvas::Picture LoupeCanvas::Invert(const LoupeGeometry& g, Picture finished) {
+    InvertColours(Bits(finished), EnlargedBits, g.LoupeCx, g.LoupeCy);
+    return Picture::Enlarged;
+}
+
+LoupeCanvas::Picture LoupeCanvas::MarkPixels(const LoupeGeometry& g, const PixelMarks& marks,
+                                             Picture finished) {
+    DrawGrid(Bits(finished), EnlargedBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns,
+             marks.Grid.Rows, GridFlips);
+    if (marks.CentrePixel) {
+        FrameSpan(EnlargedBits, g.LoupeCx, g.LoupeCy, *marks.CentrePixel);
+    }
+    return Picture::Enlarged;
+}
+
+const Overlay& LoupeCanvas::FramesFor(const LoupeGeometry& g, int32_t loupeForm,
+                                      const std::u16string& label) {
+    const FramesKey key{g.LoupeCx, g.LoupeCy, g.SourceCx, g.SourceCy, loupeForm, label};
+    if (FramesMade && FramesMadeFor == key) {
+        return Frames;
+    }
+    // Drawn by the system as before, in the capture surface's font, once over black and once
+    // over white: what the drawing painted is what both show alike.
+    Frames = Overlay();
+    fw::MemorySurface black(CaptureSurface.Get()), white(CaptureSurface.Get());
+    uint32_t* const overBlack = MakeDib(black, g.LoupeCx, g.LoupeCy);
+    uint32_t* const overWhite = MakeDib(white, g.LoupeCx, g.LoupeCy);
+    if (overBlack && overWhite) {
+        const size_t count = static_cast<size_t>(g.LoupeCx) * static_cast<size_t>(g.LoupeCy);
+        std::fill(overWhite, overWhite + count, 0x00FFFFFFu);
+        for (HDC dc : {black.Get(), white.Get()}) {
+            DrawEnlargedFrames(dc, g, loupeForm, label, nullptr);
+        }
+        ::GdiFlush();
+        Frames = Overlay::FromDrawings(overBlack, overWhite, count);
+    }
+    FramesMadeFor = key;
+    FramesMade = true;
+    return Frames;
 }
 
 void LoupeCanvas::DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm,
+                                     const std::u16string& label, Picture finished) {
+    const Overlay& frames = FramesFor(g, loupeForm, label);
+    FramesOnSmoothed = finished == Picture::Smoothed;
+    if (FramesOnSmoothed) {
+        frames.Save(SmoothBits, UnderFrames);
+    }
+    frames.Apply(Bits(finished));
+}
+
+void LoupeCanvas::DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t loupeForm,
                                      const std::u16string& label, const PixelMarks* marks) {
-    DrawFrames(loupeForm, g.OuterRect, g.InnerRect, OuterEllipseRgn.Get(), InnerEllipseRgn.Get(),
-               EnlargedInnerBrush.Get(), g.HeartFramePoints, 1);
+    DrawFrames(target, loupeForm, g.OuterRect, g.InnerRect, OuterEllipseRgn.Get(),
+               InnerEllipseRgn.Get(), EnlargedInnerBrush.Get(), g.HeartFramePoints, 1);
     if (const auto box = LabelBoxFor(loupeForm, g)) {
-        DrawTextBox(box->Box, box->Origin, label);
+        DrawTextBox(target, box->Box, box->Origin, label);
     }
     if (marks && marks->Readout && !marks->ReadoutText.empty()) {
-        DrawTextBox(marks->Readout->Box, marks->Readout->Origin, marks->ReadoutText);
+        DrawTextBox(target, marks->Readout->Box, marks->Readout->Origin, marks->ReadoutText);
+    }
+}
+
+void LoupeCanvas::DrawReadout(const PixelMarks& marks, Picture finished) {
+    if (marks.Readout && !marks.ReadoutText.empty()) {
+        DrawTextBox(Surface(finished), marks.Readout->Box, marks.Readout->Origin,
+                    marks.ReadoutText);
     }
 }
 
 // The label and the readout use the memory DC's defaults: black pen, white brush, system font.
-void LoupeCanvas::DrawTextBox(const Rect& box, Point origin, const std::u16string& text) {
-    HDC capture = CaptureSurface.Get();
-    ::RoundRect(capture, box.Left, box.Top, box.Right, box.Bottom, 4, 4);
-    ::TextOutW(capture, origin.X, origin.Y, fw::Wide(text.c_str()), static_cast<int>(text.size()));
+void LoupeCanvas::DrawTextBox(HDC target, const Rect& box, Point origin,
+                              const std::u16string& text) {
+    ::RoundRect(target, box.Left, box.Top, box.Right, box.Bottom, 4, 4);
+    ::TextOutW(target, origin.X, origin.Y, fw::Wide(text.c_str()), static_cast<int>(text.size()));
 }
 
-void LoupeCanvas::Blend(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend) {
-    // At full opacity, with no per-pixel alpha, the blend gives the composed picture exactly:
-    // a plain copy does the same many times faster.
+void LoupeCanvas::Show(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend,
+                       Picture finished) {
+    HDC picture = Surface(finished);
+    // At full opacity, with no per-pixel alpha, the blend gives the picture exactly: a plain
+    // copy does the same many times faster.
     if (blend.SourceConstantAlpha == 255 && blend.AlphaFormat == 0) {
-        ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, SRCCOPY);
-        return;
+        ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, picture, 0, 0, SRCCOPY);
+    } else {
+        // gdi32's own export of the blend: msimg32's AlphaBlend only forwards to it, and
+        // msimg32 is not a DLL Windows always takes from the system folder, so importing it
+        // would let a copy beside the program run instead.
+        ::GdiAlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, picture, 0, 0, g.LoupeCx, g.LoupeCy,
+                        blend);
     }
-    // gdi32's own export of the blend: msimg32's AlphaBlend only forwards to it, and msimg32 is
-    // not a DLL Windows always takes from the system folder, so importing it would let a copy
-    // beside the program run instead.
-    ::GdiAlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, CaptureSurface.Get(), 0, 0, g.LoupeCx,
-                    g.LoupeCy, blend);
+    if (std::exchange(FramesOnSmoothed, false)) {
+        ::GdiFlush(); // the copy has read the pixels before they change
+        Frames.Restore(SmoothBits, UnderFrames);
+    }
 }

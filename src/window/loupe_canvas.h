@@ -1,6 +1,6 @@
-// The loupe's off-screen drawing: the capture surface that receives the screen and the
-// whole composition, the two pixel buffers of the smoothing, the frame regions and brushes,
-// and the steps that compose the two views. The loupe window owns one; the frame benchmark
+// The loupe's off-screen drawing: the capture surface that receives the screen, the two
+// 32-bit pixel buffers the enlarged view is composed in, the frame regions and brushes, and
+// the steps that compose the two views. The loupe window owns one; the frame benchmark
 // builds one with no window at all.
 #pragma once
 
@@ -8,12 +8,14 @@
 #include "loupe/colour_readout.h"
 #include "loupe/geometry.h"
 #include "loupe/pixel_grid.h"
+#include "pixels/overlay.h"
 #include "pixels/pixel_marks.h"
 #include "pixels/smoothing.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The heart outline as a polygon region (WINDING).
 fw::Region HeartRegion(const HeartOutline& outline);
@@ -45,7 +47,7 @@ public:
     // Each bitmap goes back out of its context before the context and the bitmap go.
     void ReleaseSurfaces();
 
-    // Receives the screen capture; every view is composed here.
+    // Receives the screen capture; the plain view is composed here.
     HDC Capture() const { return CaptureSurface.Get(); }
 
     // The widest the readout's texts can be in the font the capture surface draws text in.
@@ -54,39 +56,55 @@ public:
     // Plain view: the two-pixel black mark around the source area.
     void DrawPlainMark(const LoupeGeometry& g, int32_t loupeForm);
 
-    // The enlarged view: every step below in order, into the capture surface, then blended
-    // onto paintDc. Inverted, its colours are inverted after the smoothing, under the frames
-    // and the label. With marks (pixel mode), the grid and the centre pixel's frame go on the
-    // finished picture, and the readout beside the label.
+    // The enlarged view: every step below in order, on 32-bit pixels, then onto paintDc by one
+    // copy, or blended at a partial opacity over the capture copied there first. Inverted,
+    // its colours are inverted after the smoothing, under the frames and the label. With marks
+    // (pixel mode), the grid and the centre pixel's frame go on the finished picture, and the
+    // readout beside the label.
     void PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
                        smoothing::SmoothRoutine smooth, bool inverted, const std::u16string& label,
                        const PixelMarks* marks, const BLENDFUNCTION& blend);
 
-    // The steps of the enlarged view one by one, for the benchmark. The first five run only
-    // when the pixel buffers exist.
-    bool HasPixelBuffers() const { return StretchBits && SmoothBits; }
-    void StretchSource(const LoupeGeometry& g);
-    void Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth);
-    // The smoothed picture with inverted colours, into the stretch buffer, which the
-    // smoothing has done with. Not in place: the smoothed buffer keeps the border the box
-    // filters never write, which would flip from paint to paint.
-    void InvertSmoothed(const LoupeGeometry& g);
-    // Pixel mode's grid and centre frame on the finished picture (the smoothed one, or its
-    // inversion), into the stretch buffer. Not on the smoothed buffer itself, for the same
-    // reason as the inversion: its border would flip from paint to paint.
-    void MarkPixels(const LoupeGeometry& g, const PixelMarks& marks, bool inverted);
-    // The finished picture into the capture surface: the smoothed one, or what the inversion
-    // or the marks made of it in the stretch buffer (fromStretch).
-    void CopyBack(const LoupeGeometry& g, bool fromStretch);
+    // The steps of the enlarged view one by one, for the benchmark; each names the buffer that
+    // holds the picture so far. They run only when the pixel buffers exist.
+    enum class Picture { Enlarged, Smoothed };
+    bool HasPixelBuffers() const { return CaptureBits && EnlargedBits && SmoothBits; }
+    // The source area of the capture, each pixel repeated over the columns and rows that show
+    // it: into the enlarged buffer.
+    Picture Enlarge(const LoupeGeometry& g);
+    // Into the smoothed buffer; no smoothing leaves the enlarged picture where it is.
+    Picture Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth);
+    // The picture with inverted colours, into the enlarged buffer. Never in the smoothed
+    // buffer itself: it keeps the border the box filters never write, which would flip from
+    // paint to paint.
+    Picture Invert(const LoupeGeometry& g, Picture finished);
+    // Pixel mode's grid and centre frame on the finished picture, into the enlarged buffer,
+    // for the same reason.
+    Picture MarkPixels(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
+    // The frames and the label, drawn once for this geometry, shape and label, onto the
+    // picture; on the smoothed buffer, what they cover is kept to be put back by Show.
     void DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm, const std::u16string& label,
-                            const PixelMarks* marks = nullptr);
-    void Blend(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend);
+                            Picture finished);
+    // Pixel mode's readout, whose text follows the centre's colour: drawn at each paint.
+    void DrawReadout(const PixelMarks& marks, Picture finished);
+    // The finished picture onto paintDc, which holds the capture when the blend is partial.
+    void Show(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend, Picture finished);
 
 private:
-    void DrawFrames(int32_t loupeForm, const Rect& outer, const Rect& inner, HRGN outerEllipse,
-                    HRGN innerEllipse, HBRUSH innerBrush, const HeartOutline& heart,
-                    int heartWidth);
-    void DrawTextBox(const Rect& box, Point origin, const std::u16string& text);
+    void DrawFrames(HDC target, int32_t loupeForm, const Rect& outer, const Rect& inner,
+                    HRGN outerEllipse, HRGN innerEllipse, HBRUSH innerBrush,
+                    const HeartOutline& heart, int heartWidth);
+    void DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t loupeForm,
+                            const std::u16string& label, const PixelMarks* marks);
+    void DrawTextBox(HDC target, const Rect& box, Point origin, const std::u16string& text);
+    // The frames and the label as an overlay, drawn afresh only when what they depend on
+    // changed since the last paint.
+    const Overlay& FramesFor(const LoupeGeometry& g, int32_t loupeForm,
+                             const std::u16string& label);
+    uint32_t* Bits(Picture p) const { return p == Picture::Enlarged ? EnlargedBits : SmoothBits; }
+    HDC Surface(Picture p) const {
+        return p == Picture::Enlarged ? EnlargedSurface.Get() : SmoothSurface.Get();
+    }
 
     fw::Region OuterEllipseRgn;
     fw::Region InnerEllipseRgn;
@@ -97,13 +115,39 @@ private:
     fw::Brush PlainInnerBrush;
     fw::Brush EnlargedInnerBrush;
 
-    fw::MemorySurface CaptureSurface; // receives the capture and the whole composition
+    // Receives the capture: a 32-bit top-down DIB a column and a row larger than the loupe.
+    fw::MemorySurface CaptureSurface;
+    uint32_t* CaptureBits = nullptr;
+    size_t CaptureStride = 0; // pixels
 
-    BITMAPINFO DibInfo{};
-    fw::MemorySurface StretchSurface; // the stretched picture, input of the smoothing
-    fw::MemorySurface SmoothSurface;  // the smoothed picture
-    uint8_t* StretchBits = nullptr;
-    uint8_t* SmoothBits = nullptr;
+    fw::MemorySurface EnlargedSurface; // the enlarged picture, input of the smoothing
+    fw::MemorySurface SmoothSurface;   // the smoothed picture
+    uint32_t* EnlargedBits = nullptr;
+    uint32_t* SmoothBits = nullptr;
     smoothing::Scratch SmoothScratch;
     GridScratch GridFlips;
+
+    // The enlargement's columns and rows, for the extents they were worked out for.
+    struct Mapping {
+        int32_t Extent = 0, SourceExtent = 0;
+        std::vector<int32_t> From;
+    };
+    static const std::vector<int32_t>& MappingFor(Mapping& m, int32_t extent, int32_t sourceExtent);
+    Mapping Columns, Rows;
+
+    // The frames and the label as last drawn, and what they were drawn for.
+    struct FramesKey {
+        int32_t LoupeCx = 0, LoupeCy = 0, SourceCx = 0, SourceCy = 0, Form = -1;
+        std::u16string Label;
+        bool operator==(const FramesKey& other) const {
+            return LoupeCx == other.LoupeCx && LoupeCy == other.LoupeCy &&
+                   SourceCx == other.SourceCx && SourceCy == other.SourceCy && Form == other.Form &&
+                   Label == other.Label;
+        }
+    };
+    FramesKey FramesMadeFor;
+    bool FramesMade = false;
+    Overlay Frames;
+    std::vector<uint32_t> UnderFrames; // what the frames cover of the smoothed buffer
+    bool FramesOnSmoothed = false;
 };

@@ -342,9 +342,6 @@ void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlar
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
         return;
     }
-    // The blend mixes the enlarged picture with what the window holds: the screen beneath,
-    // so a partial opacity lets the screen show through.
-    ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
     const PixelMarks* marks = pixelMode ? &MarksNow() : nullptr;
     Canvas.PaintEnlarged(paintDc, g, Form, SmoothProc, inverted, ZoomLabelText, marks, Blend);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -11,6 +12,17 @@ namespace {
 // Source pixel (x, y) names itself: x in the low half, y in the high half.
 uint32_t Named(int32_t x, int32_t y) {
     return static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 16);
+}
+
+// The kernels this build and processor can run.
+std::vector<enlarge::RowKernel> Kernels() {
+    std::vector<enlarge::RowKernel> all{enlarge::RowPortable};
+    if (const enlarge::RowKernel avx2 = enlarge::Avx2Row()) {
+        all.push_back(avx2);
+    } else {
+        std::printf("No AVX2 here: the enlargement's AVX2 kernel is not tested.\n");
+    }
+    return all;
 }
 
 } // namespace
@@ -43,7 +55,8 @@ TEST(Enlarge, EachPixelTakesTheSourcePixelOfItsColumnAndRow) {
         const std::vector<int32_t> rows = StretchedIndices(c.Cy, sourceCy);
         const uint32_t* area = src.data() + static_cast<size_t>(c.Top) * stride + c.Left;
         std::vector<uint32_t> dst(static_cast<size_t>(c.Cx) * c.Cy + 1, 0xA5A5A5A5);
-        Enlarge(area, stride, dst.data(), c.Cx, c.Cy, columns, rows);
+        const int32_t readable = static_cast<int32_t>(stride) - c.Left;
+        Enlarge(area, stride, readable, dst.data(), c.Cx, c.Cy, columns, rows);
         for (int32_t y = 0; y < c.Cy; ++y) {
             for (int32_t x = 0; x < c.Cx; ++x) {
                 ASSERT_EQ(dst[static_cast<size_t>(y) * c.Cx + x],
@@ -53,13 +66,28 @@ TEST(Enlarge, EachPixelTakesTheSourcePixelOfItsColumnAndRow) {
             }
         }
         EXPECT_EQ(dst.back(), 0xA5A5A5A5u) << "past the picture";
+        // Each kernel on its own, a row at a time, with only as much of the row readable as
+        // the columns need: every kernel gives the same rows.
+        for (const auto row : Kernels()) {
+            for (int32_t y = 0; y < c.Cy; ++y) {
+                const int32_t from = rows[static_cast<size_t>(y)];
+                const uint32_t* in = area + static_cast<size_t>(from) * stride;
+                std::vector<uint32_t> line(static_cast<size_t>(c.Cx));
+                row(in, sourceCx, line.data(), columns.data(), c.Cx);
+                for (int32_t x = 0; x < c.Cx; ++x) {
+                    ASSERT_EQ(line[static_cast<size_t>(x)],
+                              Named(c.Left + columns[static_cast<size_t>(x)], c.Top + from))
+                        << x << ", " << y;
+                }
+            }
+        }
     }
 }
 
 TEST(Enlarge, AnEmptySizeWritesNothing) {
     const std::vector<uint32_t> src(4, 1);
     std::vector<uint32_t> dst(4, 7);
-    Enlarge(src.data(), 2, dst.data(), 0, 2, {}, {0, 1});
-    Enlarge(src.data(), 2, dst.data(), 2, -1, {0, 1}, {});
+    Enlarge(src.data(), 2, 2, dst.data(), 0, 2, {}, {0, 1});
+    Enlarge(src.data(), 2, 2, dst.data(), 2, -1, {0, 1}, {});
     EXPECT_EQ(dst, std::vector<uint32_t>(4, 7));
 }

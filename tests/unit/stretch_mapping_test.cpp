@@ -125,7 +125,8 @@ TEST(StretchMapping, WholePicturesAsTheSystemStretchesThem) {
             ::GdiFlush();
             const size_t stride = static_cast<size_t>(capture.Cx);
             Enlarge(capture.Pixels + static_cast<size_t>(origin.Y) * stride + origin.X, stride,
-                    own.Pixels, g.LoupeCx, g.LoupeCy, StretchedIndices(g.LoupeCx, g.SourceCx),
+                    capture.Cx - origin.X, own.Pixels, g.LoupeCx, g.LoupeCy,
+                    StretchedIndices(g.LoupeCx, g.SourceCx),
                     StretchedIndices(g.LoupeCy, g.SourceCy));
             for (int32_t y = 0; y < g.LoupeCy; ++y) {
                 for (int32_t x = 0; x < g.LoupeCx; ++x) {
