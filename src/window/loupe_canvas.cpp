@@ -70,19 +70,19 @@ void LoupeCanvas::MakeFrameRegions(const LoupeGeometry& g) {
     SourceInnerEllipseRgn = ellipse(g.SourceInnerRect);
 }
 
-// Two 24-bit top-down buffers of the loupe's size. When they cannot be made (or are not
+// Two 32-bit top-down buffers of the loupe's size. When they cannot be made (or are not
 // worth making) the enlarged view goes without them.
 void LoupeCanvas::MakePixelBuffers(const LoupeGeometry& g) {
-    DibInfo = fw::TopDownDib(g.LoupeCx, g.LoupeCy, 24);
+    DibInfo = fw::TopDownDib(g.LoupeCx, g.LoupeCy, 32);
 
-    auto make = [this, &g](fw::MemorySurface& surface, uint8_t*& bits) {
+    auto make = [this, &g](fw::MemorySurface& surface, uint32_t*& bits) {
         void* pixels = nullptr;
         fw::Bitmap dib;
         if (surface.Get() && SurfacesFit(g.LoupeCx, g.LoupeCy)) {
             dib.Reset(
                 ::CreateDIBSection(surface.Get(), &DibInfo, DIB_RGB_COLORS, &pixels, nullptr, 0));
         }
-        bits = dib ? static_cast<uint8_t*>(pixels) : nullptr;
+        bits = dib ? static_cast<uint32_t*>(pixels) : nullptr;
         surface.Replace(std::move(dib));
     };
     make(StretchSurface, StretchBits);
@@ -176,7 +176,7 @@ void LoupeCanvas::InvertSmoothed(const LoupeGeometry& g) {
 }
 
 void LoupeCanvas::MarkPixels(const LoupeGeometry& g, const PixelMarks& marks, bool inverted) {
-    const uint8_t* finished = inverted ? StretchBits : SmoothBits;
+    const uint32_t* finished = inverted ? StretchBits : SmoothBits;
     DrawGrid(finished, StretchBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns, marks.Grid.Rows,
              GridFlips);
     if (marks.CentrePixel) {

@@ -102,8 +102,8 @@ private:
     BITMAPINFO DibInfo{};
     fw::MemorySurface StretchSurface; // the stretched picture, input of the smoothing
     fw::MemorySurface SmoothSurface;  // the smoothed picture
-    uint8_t* StretchBits = nullptr;
-    uint8_t* SmoothBits = nullptr;
+    uint32_t* StretchBits = nullptr;
+    uint32_t* SmoothBits = nullptr;
     smoothing::Scratch SmoothScratch;
     GridScratch GridFlips;
 };
