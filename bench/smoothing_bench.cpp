@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,13 +19,13 @@ namespace {
 using namespace smoothing;
 
 struct Buffers {
-    std::vector<uint8_t> Src, Dst;
+    std::vector<uint32_t> Src, Dst;
     Scratch Work;
 
-    explicit Buffers(int side) : Src(Stride(side) * side), Dst(Src.size()) {
+    explicit Buffers(int side) : Src(static_cast<size_t>(side) * side), Dst(Src.size()) {
         std::mt19937 rng(7);
-        for (auto& b : Src) {
-            b = static_cast<uint8_t>(rng());
+        for (auto& pixel : Src) {
+            pixel = static_cast<uint32_t>(rng());
         }
     }
 };
@@ -44,12 +45,23 @@ void Fast(benchmark::State& state) {
     Time(state, Routine);
 }
 
-template <void (*Routine)(const uint8_t*, uint8_t*, int, int)>
+template <void (*Routine)(const uint32_t*, uint32_t*, int, int)>
 void Reference(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     Buffers b(side);
     for (auto _ : state) {
         Routine(b.Src.data(), b.Dst.data(), side, side);
+        benchmark::DoNotOptimize(b.Dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The unit of every ratio: a plain copy of the buffer the routines write, cx * cy * 4 bytes.
+void Copy(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    Buffers b(side);
+    for (auto _ : state) {
+        std::memcpy(b.Dst.data(), b.Src.data(), b.Src.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(b.Dst.data());
         benchmark::ClobberMemory();
     }
@@ -94,7 +106,7 @@ BENCHMARK(Grid)
     ->Args({500, 20})
     ->Args({500, 40})
     ->Args({500, 80});
-BENCHMARK(Fast<SmoothNone>)->Name("Copy")->Arg(200)->Arg(500);
+BENCHMARK(Copy)->Name("Copy")->Arg(200)->Arg(500);
 BENCHMARK(Fast<SmoothSimple>)->Name("SmoothSimple")->Arg(200)->Arg(500);
 BENCHMARK(Fast<SmoothComplex>)->Name("SmoothComplex")->Arg(200)->Arg(500);
 BENCHMARK(Reference<SmoothSimpleReference>)->Name("SimpleReference")->Arg(200)->Arg(500);

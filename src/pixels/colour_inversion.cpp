@@ -1,21 +1,34 @@
 #include "pixels/colour_inversion.h"
 
-#include "pixels/smoothing.h"
-
 #include <cstddef>
 
-void InvertColours(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy) {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr uint32_t ColourBits = 0x00FFFFFF; // blue, green and red
+
+} // namespace
+
+void InvertColours(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy) {
     if (cx <= 0 || cy <= 0) {
         return;
     }
-    const size_t stride = smoothing::Stride(cx);
-    const size_t pixelBytes = 3 * static_cast<size_t>(cx);
-    for (int32_t y = 0; y < cy; ++y) {
-        const uint8_t* in = src + static_cast<size_t>(y) * stride;
-        uint8_t* out = dst + static_cast<size_t>(y) * stride;
-        // 255 - v is the complement of v's eight bits; the compiler vectorises this loop.
-        for (size_t b = 0; b < pixelBytes; ++b) {
-            out[b] = static_cast<uint8_t>(~in[b]);
-        }
+    // Rows have no padding, so the picture is one run of pixels. 255 - v is the complement
+    // of v's eight bits. The fourth byte keeps what it held: flipping the colours alone
+    // costs the same one XOR.
+    const size_t pixels = static_cast<size_t>(cx) * static_cast<size_t>(cy);
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i colours = _mm_set1_epi32(static_cast<int32_t>(ColourBits));
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_xor_si128(v, colours));
+    }
+#endif
+    for (; i < pixels; ++i) {
+        dst[i] = src[i] ^ ColourBits;
     }
 }

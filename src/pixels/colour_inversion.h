@@ -1,10 +1,12 @@
-// Inverted colours of the enlarged view: a stage after the smoothing, over the same 24-bit
-// top-down pixel buffers, rows padded to a multiple of four bytes.
+// Inverted colours of the enlarged view: a stage after the smoothing, over the same 32-bit
+// top-down pixel buffers (blue, green, red and an unused fourth byte a pixel, rows of
+// exactly cx pixels).
 #pragma once
 
 #include <cstdint>
 
-// Each channel of every pixel becomes 255 - its value. Reads only the source and writes only
-// the destination's pixels, never the padding after a row's last pixel; the two may be the
-// same buffer. Nothing is written for an empty or negative size.
-void InvertColours(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy);
+// Each colour channel of every pixel becomes 255 - its value; the fourth byte is not read
+// for them, and what it holds afterwards is unspecified. Reads only the source and writes
+// only the destination; the two may be the same buffer. Nothing is written for an empty or
+// negative size.
+void InvertColours(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy);

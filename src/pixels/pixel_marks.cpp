@@ -1,7 +1,5 @@
 #include "pixels/pixel_marks.h"
 
-#include "pixels/smoothing.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -13,50 +11,49 @@
 
 namespace {
 
-// out = in XOR flips, byte by byte; in and out may be the same row.
-void Flip(const uint8_t* in, uint8_t* out, const uint8_t* flips, size_t bytes) {
-    size_t b = 0;
+// out = in XOR flips, pixel by pixel; in and out may be the same row.
+void Flip(const uint32_t* in, uint32_t* out, const uint32_t* flips, size_t pixels) {
+    size_t i = 0;
 #if defined(__SSE2__)
-    for (; b + 16 <= bytes; b += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + b));
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flips + b));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm_xor_si128(v, f));
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flips + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(v, f));
     }
 #endif
-    for (; b < bytes; ++b) {
-        out[b] = static_cast<uint8_t>(in[b] ^ flips[b]);
+    for (; i < pixels; ++i) {
+        out[i] = in[i] ^ flips[i];
     }
 }
 
-// out = in XOR GridFlip in every byte: a line row, with no row of flips to read.
-void FlipAll(const uint8_t* in, uint8_t* out, size_t bytes) {
-    size_t b = 0;
+// out = in XOR GridFlipPixel in every pixel: a line row, with no row of flips to read.
+void FlipAll(const uint32_t* in, uint32_t* out, size_t pixels) {
+    size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i f = _mm_set1_epi8(static_cast<char>(GridFlip));
-    for (; b + 16 <= bytes; b += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + b));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm_xor_si128(v, f));
+    const __m128i f = _mm_set1_epi32(static_cast<int32_t>(GridFlipPixel));
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(v, f));
     }
 #endif
-    for (; b < bytes; ++b) {
-        out[b] = static_cast<uint8_t>(in[b] ^ GridFlip);
+    for (; i < pixels; ++i) {
+        out[i] = in[i] ^ GridFlipPixel;
     }
 }
 
 // One ring: the pixels along the inside of [left, right) x [top, bottom) that lie within the
 // picture. In 64 bits, so that a span at the ends of the 32-bit range grows without harm.
-void Ring(uint8_t* bits, int32_t cx, int32_t cy, int64_t left, int64_t top, int64_t right,
-          int64_t bottom, uint8_t value) {
+void Ring(uint32_t* bits, int32_t cx, int32_t cy, int64_t left, int64_t top, int64_t right,
+          int64_t bottom, uint32_t value) {
     if (right <= left || bottom <= top) {
         return;
     }
-    const size_t stride = smoothing::Stride(cx);
     const auto fill = [&](int64_t y, int64_t from, int64_t to) {
         from = std::max<int64_t>(from, 0);
         to = std::min<int64_t>(to, cx);
         if (y >= 0 && y < cy && from < to) {
-            std::memset(bits + static_cast<size_t>(y) * stride + 3 * static_cast<size_t>(from),
-                        value, 3 * static_cast<size_t>(to - from));
+            uint32_t* row = bits + static_cast<size_t>(y) * static_cast<size_t>(cx);
+            std::fill(row + from, row + to, value);
         }
     };
     fill(top, left, right);
@@ -74,24 +71,23 @@ void Ring(uint8_t* bits, int32_t cx, int32_t cy, int64_t left, int64_t top, int6
 
 } // namespace
 
-// Each row is one pass of XOR: with a row of flips, GridFlip on the line columns' bytes, for
-// most rows; with GridFlip in every byte for a line row, whose crossings so flip once. One
-// vector operation per 16 bytes whatever the zoom, where a pass per line column would cost a
-// call per pixel.
-void DrawGrid(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy,
+// Each row is one pass of XOR: with a row of flips, GridFlipPixel on the line columns, for
+// most rows; with GridFlipPixel in every pixel for a line row, whose crossings so flip once.
+// One vector operation per 16 bytes whatever the zoom, where a pass per line column would
+// cost a call per pixel.
+void DrawGrid(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy,
               const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
               GridScratch& scratch) {
     if (cx <= 0 || cy <= 0) {
         return;
     }
-    const size_t stride = smoothing::Stride(cx);
-    const size_t pixelBytes = 3 * static_cast<size_t>(cx);
-    scratch.assign(pixelBytes, 0);
-    uint8_t* const acrossColumns = scratch.data();
+    const size_t width = static_cast<size_t>(cx);
+    scratch.assign(width, 0);
+    uint32_t* const acrossColumns = scratch.data();
     bool anyColumn = false;
     for (const int32_t x : columns) {
         if (x >= 0 && x < cx) {
-            std::memset(acrossColumns + 3 * static_cast<size_t>(x), GridFlip, 3);
+            acrossColumns[x] = GridFlipPixel;
             anyColumn = true;
         }
     }
@@ -100,23 +96,23 @@ void DrawGrid(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy,
         while (nextRow != rows.end() && *nextRow < y) {
             ++nextRow;
         }
-        const uint8_t* in = src + static_cast<size_t>(y) * stride;
-        uint8_t* out = dst + static_cast<size_t>(y) * stride;
+        const uint32_t* in = src + static_cast<size_t>(y) * width;
+        uint32_t* out = dst + static_cast<size_t>(y) * width;
         if (nextRow != rows.end() && *nextRow == y) {
-            FlipAll(in, out, pixelBytes);
+            FlipAll(in, out, width);
         } else if (anyColumn) {
-            Flip(in, out, acrossColumns, pixelBytes);
+            Flip(in, out, acrossColumns, width);
         } else if (in != out) {
-            std::memcpy(out, in, pixelBytes); // no grid at this zoom: the copy alone
+            std::memcpy(out, in, 4 * width); // no grid at this zoom: the copy alone
         }
     }
 }
 
-void FrameSpan(uint8_t* bits, int32_t cx, int32_t cy, const Rect& span) {
+void FrameSpan(uint32_t* bits, int32_t cx, int32_t cy, const Rect& span) {
     if (cx <= 0 || cy <= 0) {
         return;
     }
-    for (const auto& [by, value] : {std::pair<int64_t, uint8_t>{1, 0x00}, {2, 0xFF}}) {
+    for (const auto& [by, value] : {std::pair<int64_t, uint32_t>{1, 0x000000u}, {2, 0xFFFFFFu}}) {
         Ring(bits, cx, cy, int64_t{span.Left} - by, int64_t{span.Top} - by,
              int64_t{span.Right} + by, int64_t{span.Bottom} + by, value);
     }

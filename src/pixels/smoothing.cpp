@@ -19,7 +19,7 @@ using namespace passes;
 template <int R>
 struct Box {
     static constexpr int Taps = 2 * R + 1;
-    static constexpr int Reach = 3 * R; // bytes to the farthest tap of the same channel
+    static constexpr int Reach = 4 * R; // bytes to the farthest tap of the same channel
 
     static uint8_t FromSum(uint32_t s) {
         return static_cast<uint8_t>(R == 1 ? SimpleFromSum(s) : ComplexFromSum(s));
@@ -70,7 +70,7 @@ void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) 
     auto sumAt = [columns](size_t b) {
         uint32_t s = 0;
         for (int t = -R; t <= R; ++t) {
-            s += columns[b + 3 * t];
+            s += columns[b + 4 * t];
         }
         return s;
     };
@@ -79,7 +79,7 @@ void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) 
     auto sums8 = [columns](size_t at) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + at - B::Reach));
         for (int t = 1; t < B::Taps; ++t) {
-            const uint16_t* p = columns + at - B::Reach + 3 * t;
+            const uint16_t* p = columns + at - B::Reach + 4 * t;
             s = _mm_add_epi16(s, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
         }
         return s;
@@ -121,14 +121,18 @@ bool HasAvx2() {
 // each row. Same result as summing every tap, since all sums are exact integers. The row
 // kernels come from one instruction set; rows too narrow for the AVX2 ones take SSE2's.
 template <int R>
-void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
-               AccumulateKernel accumulate, WriteKernel write) {
+void SmoothBox(const uint32_t* srcPixels, uint32_t* dstPixels, int32_t cx, int32_t cy,
+               Scratch& scratch, AccumulateKernel accumulate, WriteKernel write) {
     using B = Box<R>;
     if (cx < B::Taps || cy < B::Taps) {
         return;
     }
-    const size_t stride = Stride(cx);
-    const size_t rowBytes = 3 * static_cast<size_t>(cx);
+    // The kernels work byte by byte: the fourth byte of each pixel is summed like a channel,
+    // apart from the colours, and its result lands in the destination's fourth byte.
+    const auto* src = reinterpret_cast<const uint8_t*>(srcPixels);
+    auto* dst = reinterpret_cast<uint8_t*>(dstPixels);
+    const size_t rowBytes = 4 * static_cast<size_t>(cx);
+    const size_t stride = rowBytes;
     if (scratch.size() < rowBytes) {
         scratch.resize(rowBytes);
     }
@@ -149,38 +153,38 @@ void SmoothBox(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch
     }
 }
 
-void SimpleOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void SimpleOnSse2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
     SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<1>);
 }
 
-void ComplexOnSse2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void ComplexOnSse2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
     SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<2>);
 }
 
 #if defined(OCULANE_AVX2_PATH)
-void SimpleOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void SimpleOnAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
     SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteSimpleAvx2);
 }
 
-void ComplexOnAvx2(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void ComplexOnAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
     SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteComplexAvx2);
 }
 #endif
 
 } // namespace
 
-void SmoothNone(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch&) {
-    if (cy > 0) {
-        std::memcpy(dst, src, Stride(cx) * static_cast<size_t>(cy));
+void SmoothNone(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch&) {
+    if (cx > 0 && cy > 0) {
+        std::memcpy(dst, src, 4 * static_cast<size_t>(cx) * static_cast<size_t>(cy));
     }
 }
 
-void SmoothSimple(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void SmoothSimple(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
     static const SmoothRoutine routine = BoxOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 1);
     routine(src, dst, cx, cy, scratch);
 }
 
-void SmoothComplex(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+void SmoothComplex(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
     static const SmoothRoutine routine = BoxOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 2);
     routine(src, dst, cx, cy, scratch);
 }

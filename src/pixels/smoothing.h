@@ -1,7 +1,10 @@
-// The smoothing routines of the enlarged view, over 24-bit top-down pixel buffers whose rows
-// are padded to a multiple of four bytes. Each reads only the source and writes only the
-// destination; the 3 x 3 and 5 x 5 boxes never touch the border they cannot fill, nor the
-// padding after a row's last pixel.
+// The smoothing routines of the enlarged view, over 32-bit top-down pixel buffers (a 32-bit
+// BI_RGB bitmap): each pixel a uint32_t holding blue, green, red and an unused fourth byte
+// in memory order, rows of exactly cx pixels. Each routine reads only the source and writes
+// only the destination. The three colour channels are filtered; the fourth byte is never
+// read for them, and what the routines leave in it is unspecified, so nothing may depend
+// on it. The 3 x 3 and 5 x 5 boxes never touch the border they cannot fill: those pixels of
+// the destination keep what they held.
 #pragma once
 
 #include <cstddef>
@@ -10,30 +13,25 @@
 
 namespace smoothing {
 
-// Bytes per row: the first multiple of four at or above three bytes a pixel.
-constexpr size_t Stride(int32_t cx) {
-    return cx > 0 ? (3 * static_cast<size_t>(cx) + 3) & ~size_t{3} : 0;
-}
-
 // Working memory the box filters keep between calls, so a paint allocates nothing once the
 // loupe has been painted at its current size.
 using Scratch = std::vector<uint16_t>;
 
-// Copies every row, padding included.
-void SmoothNone(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
-// Each inner byte becomes trunc(sum of its 3 x 3 neighbourhood * float(1/9)).
-void SmoothSimple(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
-// Each inner byte becomes trunc(sum of its 5 x 5 neighbourhood * float(0.04)).
-void SmoothComplex(const uint8_t* src, uint8_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
+// Copies every pixel.
+void SmoothNone(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
+// Each inner pixel's channel becomes trunc(sum of its 3 x 3 neighbourhood * float(1/9)).
+void SmoothSimple(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
+// Each inner pixel's channel becomes trunc(sum of its 5 x 5 neighbourhood * float(0.04)).
+void SmoothComplex(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
 
-using SmoothRoutine = void (*)(const uint8_t*, uint8_t*, int32_t, int32_t, Scratch&);
+using SmoothRoutine = void (*)(const uint32_t*, uint32_t*, int32_t, int32_t, Scratch&);
 
 // AntiAlias 1 is the 3 x 3 box, 2 the 5 x 5 box; every other value copies.
 SmoothRoutine ChooseSmoothing(int32_t antiAlias);
 
 // The instruction sets the box filters are written for. SSE2 is the baseline every build
 // runs (plain C++ where the compiler has no SSE2); SmoothSimple and SmoothComplex take the
-// AVX2 path where the processor and the system allow it. Both give the same bytes.
+// AVX2 path where the processor and the system allow it. Both give the same colours.
 enum class Path { Sse2, Avx2 };
 
 // Whether this build has the path and this processor can run it.

@@ -12,7 +12,7 @@ namespace {
 template <int R>
 struct Box {
     static constexpr int Taps = 2 * R + 1;
-    static constexpr int Reach = 3 * R; // bytes to the farthest tap of the same channel
+    static constexpr int Reach = 4 * R; // bytes to the farthest tap of the same channel
 
     static __m256i FromSums(__m256i s) {
         if constexpr (R == 1) {
@@ -36,7 +36,7 @@ __m256i RowSums(const uint16_t* columns, size_t at) {
     const uint16_t* p = columns + at - Box<R>::Reach;
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     for (int t = 1; t < Box<R>::Taps; ++t) {
-        s = _mm256_add_epi16(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 3 * t)));
+        s = _mm256_add_epi16(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4 * t)));
     }
     return s;
 }

@@ -1,6 +1,5 @@
 #include "loupe/pixel_grid.h"
 #include "pixels/pixel_marks.h"
-#include "pixels/smoothing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +7,38 @@
 #include <string>
 #include <vector>
 
-using smoothing::Stride;
-
 namespace {
 
-using Buffer = std::vector<uint8_t>;
+// 32-bit pixels: blue, green, red and the unused fourth byte in memory order.
+using Buffer = std::vector<uint32_t>;
 
-constexpr uint8_t Untouched = 0xA5;
+constexpr uint32_t Untouched = 0xA5A5A5A5;
+constexpr uint32_t ColourBits = 0x00FFFFFF;
 
-// A picture whose bytes run through every value, padding included.
+// A picture whose bytes run through every value, the fourth byte of each pixel too.
 Buffer Picture(int32_t cx, int32_t cy) {
-    Buffer b(Stride(cx) * static_cast<size_t>(cy));
-    for (size_t i = 0; i < b.size(); ++i) {
-        b[i] = static_cast<uint8_t>(i * 7 + 3);
+    Buffer b(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    auto* bytes = reinterpret_cast<uint8_t*>(b.data());
+    for (size_t i = 0; i < 4 * b.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
     }
     return b;
+}
+
+// The same picture with other garbage in every fourth byte.
+Buffer WithOtherFourthBytes(Buffer b) {
+    for (size_t i = 0; i < b.size(); ++i) {
+        b[i] = (b[i] & ColourBits) | (static_cast<uint32_t>(i * 13 + 0x3C) << 24);
+    }
+    return b;
+}
+
+uint8_t Channel(uint32_t pixel, int k) {
+    return reinterpret_cast<const uint8_t*>(&pixel)[k];
+}
+
+bool SameColours(uint32_t a, uint32_t b) {
+    return ((a ^ b) & ColourBits) == 0;
 }
 
 bool Has(const std::vector<int32_t>& v, int32_t x) {
@@ -31,9 +47,10 @@ bool Has(const std::vector<int32_t>& v, int32_t x) {
 
 } // namespace
 
-// The grid over the enlarged view's own stretches (odd sizes, zoom 4, 5.5 and 8, and pictures
-// with and without row padding): a pixel on a line column or a line row has each channel
-// XOR 0x80, once where they cross; every other pixel is copied; the padding is never written.
+// The grid over the enlarged view's own stretches (odd sizes, zoom 4, 5.5 and 8): a pixel on a
+// line column or a line row has each colour channel XOR 0x80, once where they cross; every
+// other pixel's colours are copied; the fourth byte is never read, and nothing beyond the
+// picture is written.
 TEST(PixelMarks, TheGridFlipsEachLinePixelOnce) {
     struct Case {
         int32_t Cx, Cy;
@@ -47,30 +64,38 @@ TEST(PixelMarks, TheGridFlipsEachLinePixelOnce) {
         const LoupeGeometry g = ComputeGeometry({500, 400}, c.Cx, c.Cy, c.Zoom);
         const PixelGrid grid = GridFor(g, c.Zoom);
         ASSERT_FALSE(grid.Columns.empty());
+        const size_t pixels = static_cast<size_t>(c.Cx) * c.Cy;
         const Buffer src = Picture(c.Cx, c.Cy);
-        Buffer dst(src.size(), Untouched);
+        Buffer dst(pixels + 1, Untouched); // and one pixel beyond the picture
         DrawGrid(src.data(), dst.data(), c.Cx, c.Cy, grid.Columns, grid.Rows, scratch);
-        const size_t stride = Stride(c.Cx);
-        for (size_t i = 0; i < src.size(); ++i) {
-            const int32_t x = static_cast<int32_t>(i % stride / 3);
-            const int32_t y = static_cast<int32_t>(i / stride);
-            if (i % stride >= 3 * static_cast<size_t>(c.Cx)) {
-                ASSERT_EQ(dst[i], Untouched) << "padding byte " << i;
-                continue;
-            }
+        for (size_t i = 0; i < pixels; ++i) {
+            const int32_t x = static_cast<int32_t>(i % c.Cx);
+            const int32_t y = static_cast<int32_t>(i / c.Cx);
             const bool line = Has(grid.Columns, x) || Has(grid.Rows, y);
-            ASSERT_EQ(dst[i], line ? src[i] ^ 0x80 : src[i]) << "pixel " << x << ", " << y;
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_EQ(Channel(dst[i], k), line ? Channel(src[i], k) ^ 0x80 : Channel(src[i], k))
+                    << "pixel " << x << ", " << y << ", channel " << k;
+            }
+        }
+        ASSERT_EQ(dst[pixels], Untouched) << "beyond the picture";
+
+        Buffer fromOther(pixels, Untouched);
+        const Buffer other = WithOtherFourthBytes(src);
+        DrawGrid(other.data(), fromOther.data(), c.Cx, c.Cy, grid.Columns, grid.Rows, scratch);
+        for (size_t i = 0; i < pixels; ++i) {
+            ASSERT_TRUE(SameColours(fromOther[i], dst[i])) << "other fourth bytes, pixel " << i;
         }
 
-        // In place, as on the inverted picture: the same pixels; twice gives the picture back.
+        // In place, as on the inverted picture: the same colours; twice gives them back.
         Buffer inPlace = src;
         DrawGrid(inPlace.data(), inPlace.data(), c.Cx, c.Cy, grid.Columns, grid.Rows, scratch);
-        for (size_t i = 0; i < src.size(); ++i) {
-            const bool pixel = i % stride < 3 * static_cast<size_t>(c.Cx);
-            ASSERT_EQ(inPlace[i], pixel ? dst[i] : src[i]) << "in place, byte " << i;
+        for (size_t i = 0; i < pixels; ++i) {
+            ASSERT_TRUE(SameColours(inPlace[i], dst[i])) << "in place, pixel " << i;
         }
         DrawGrid(inPlace.data(), inPlace.data(), c.Cx, c.Cy, grid.Columns, grid.Rows, scratch);
-        EXPECT_EQ(inPlace, src);
+        for (size_t i = 0; i < pixels; ++i) {
+            ASSERT_TRUE(SameColours(inPlace[i], src[i])) << "twice, pixel " << i;
+        }
     }
 }
 
@@ -79,30 +104,33 @@ TEST(PixelMarks, TheGridFlipsEachLinePixelOnce) {
 TEST(PixelMarks, ALineShowsOnAnyColour) {
     GridScratch scratch;
     for (int v = 0; v < 256; ++v) {
-        const Buffer src(Stride(2), static_cast<uint8_t>(v));
+        const Buffer src(2, 0x01010101u * static_cast<uint32_t>(v));
         Buffer dst(src.size());
         DrawGrid(src.data(), dst.data(), 2, 1, {0}, {}, scratch);
-        EXPECT_EQ(std::abs(dst[0] - v), 128) << v;
-        EXPECT_EQ(dst[3], v) << v;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(std::abs(Channel(dst[0], k) - v), 128) << v << ", channel " << k;
+            EXPECT_EQ(Channel(dst[1], k), v) << v << ", channel " << k;
+        }
     }
 }
 
 TEST(PixelMarks, TheGridPassesOverLinesBeyondThePictureAndEmptySizes) {
     const Buffer src = Picture(5, 3);
-    Buffer dst(src.size(), Untouched);
+    Buffer dst(src.size() + 1, Untouched);
     GridScratch scratch;
     DrawGrid(src.data(), dst.data(), 5, 3, {-1, 5, 99}, {-4, 3, 7}, scratch);
     for (size_t i = 0; i < src.size(); ++i) {
-        EXPECT_EQ(dst[i], i % Stride(5) < 15 ? src[i] : Untouched) << i;
+        EXPECT_TRUE(SameColours(dst[i], src[i])) << i;
     }
+    EXPECT_EQ(dst[src.size()], Untouched) << "beyond the picture";
     // In place with nothing to draw, and rows without columns.
     Buffer inPlace = src;
     DrawGrid(inPlace.data(), inPlace.data(), 5, 3, {}, {}, scratch);
     EXPECT_EQ(inPlace, src);
     DrawGrid(inPlace.data(), inPlace.data(), 5, 3, {}, {1}, scratch);
     for (size_t i = 0; i < src.size(); ++i) {
-        const bool flipped = i / Stride(5) == 1 && i % Stride(5) < 15;
-        EXPECT_EQ(inPlace[i], flipped ? src[i] ^ 0x80 : src[i]) << i;
+        const bool flipped = i / 5 == 1;
+        EXPECT_TRUE(SameColours(inPlace[i], flipped ? src[i] ^ 0x808080u : src[i])) << i;
     }
     for (const auto& [cx, cy] : {std::pair{0, 4}, {4, 0}, {-3, 4}, {4, -3}}) {
         Buffer untouched(64, Untouched);
@@ -119,9 +147,10 @@ std::vector<std::string> Drawn(const Buffer& b, int32_t cx, int32_t cy) {
     for (int32_t y = 0; y < cy; ++y) {
         std::string row;
         for (int32_t x = 0; x < cx; ++x) {
-            const uint8_t* p = b.data() + static_cast<size_t>(y) * Stride(cx) + 3 * x;
+            const auto* p =
+                reinterpret_cast<const uint8_t*>(b.data() + static_cast<size_t>(y) * cx + x);
             const bool all = p[0] == p[1] && p[1] == p[2];
-            row += !all ? '?' : p[0] == Untouched ? '.' : p[0] == 0 ? 'b' : p[0] == 255 ? 'w' : '?';
+            row += !all ? '?' : p[0] == 0xA5 ? '.' : p[0] == 0 ? 'b' : p[0] == 255 ? 'w' : '?';
         }
         rows.push_back(row);
     }
@@ -158,14 +187,10 @@ TEST(PixelMarks, TheCentreFrameIsTwoRingsOutsideTheSpan) {
         {"far beyond", {30, 30, 31, 31}, std::vector<std::string>(7, "..........")},
     };
     for (const Case& c : cases) {
-        Buffer b(Stride(10) * 7, Untouched);
+        Buffer b(10 * 7 + 1, Untouched); // and one pixel beyond the picture
         FrameSpan(b.data(), 10, 7, c.Span);
         EXPECT_EQ(Drawn(b, 10, 7), c.Picture) << c.Name;
-        for (size_t i = 0; i < b.size(); ++i) {
-            if (i % Stride(10) >= 30) {
-                ASSERT_EQ(b[i], Untouched) << c.Name << ": padding byte " << i;
-            }
-        }
+        EXPECT_EQ(b.back(), Untouched) << c.Name << ": beyond the picture";
     }
     Buffer b(64, Untouched);
     FrameSpan(b.data(), 0, 4, {0, 0, 1, 1});

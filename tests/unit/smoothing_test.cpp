@@ -4,25 +4,58 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace smoothing;
 
 namespace {
 
-using Buffer = std::vector<uint8_t>;
+// A picture of 32-bit pixels: blue, green, red and the unused fourth byte in memory order.
+using Buffer = std::vector<uint32_t>;
 
 Buffer RandomBuffer(int cx, int cy, std::mt19937& rng) {
-    Buffer b(Stride(cx) * cy);
-    for (auto& byte : b) {
-        byte = static_cast<uint8_t>(rng());
+    Buffer b(static_cast<size_t>(cx) * cy);
+    for (auto& pixel : b) {
+        pixel = static_cast<uint32_t>(rng());
     }
     return b;
 }
 
+// Channel k of pixel (x, y), the byte in memory.
 uint8_t& At(Buffer& b, int cx, int x, int y, int k) {
-    return b[y * Stride(cx) + 3 * x + k];
+    return reinterpret_cast<uint8_t*>(b.data())[4 * (static_cast<size_t>(y) * cx + x) + k];
+}
+
+constexpr uint32_t ColourBits = 0x00FFFFFF; // blue, green and red; the fourth byte is free
+
+// The same picture with other garbage in every fourth byte.
+Buffer WithOtherFourthBytes(Buffer b, std::mt19937& rng) {
+    for (auto& pixel : b) {
+        pixel = (pixel & ColourBits) | (static_cast<uint32_t>(rng()) << 24);
+    }
+    return b;
+}
+
+// Where actual and expected part: the three channels of every pixel the box writes, and
+// every byte of every border pixel, which must keep what it held. Empty when they agree.
+std::string Difference(const Buffer& actual, const Buffer& expected, int cx, int cy, int r) {
+    for (int y = 0; y < cy; ++y) {
+        for (int x = 0; x < cx; ++x) {
+            const size_t i = static_cast<size_t>(y) * cx + x;
+            const bool inner = x >= r && x < cx - r && y >= r && y < cy - r;
+            const uint32_t mask = inner ? ColourBits : ~uint32_t{0};
+            if ((actual[i] ^ expected[i]) & mask) {
+                return (testing::Message()
+                        << (inner ? "pixel " : "border pixel ") << x << ", " << y << ": "
+                        << std::hex << actual[i] << " instead of " << expected[i])
+                    .GetString();
+            }
+        }
+    }
+    return {};
 }
 
 struct Size {
@@ -32,8 +65,8 @@ struct Size {
 
 std::vector<Size> EdgeSizes() {
     std::vector<Size> sizes;
-    // 13 to 16 wide: the narrowest rows the AVX2 loops take, and their tails.
-    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 13, 15, 16, 21};
+    // 6 to 21 wide: the narrowest rows each path's vector loops take, and their tails.
+    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21};
     for (int cx : sides) {
         for (int cy : sides) {
             sizes.push_back({cx, cy});
@@ -64,10 +97,10 @@ protected:
             GTEST_SKIP() << GetParam().Name << " path: this processor or build lacks it";
         }
     }
-    void Simple(const uint8_t* src, uint8_t* dst, int cx, int cy) {
+    void Simple(const uint32_t* src, uint32_t* dst, int cx, int cy) {
         GetParam().Simple(src, dst, cx, cy, Work);
     }
-    void Complex(const uint8_t* src, uint8_t* dst, int cx, int cy) {
+    void Complex(const uint32_t* src, uint32_t* dst, int cx, int cy) {
         GetParam().Complex(src, dst, cx, cy, Work);
     }
     Scratch Work;
@@ -95,17 +128,8 @@ TEST(SmoothingWeights, ComplexIsOneBelowDivisionByTwentyFiveForEveryReachableSum
     }
 }
 
-TEST(Smoothing, StrideIsTheFirstMultipleOfFourAtOrAboveThreeBytesAPixel) {
-    EXPECT_EQ(Stride(1), 4u);
-    EXPECT_EQ(Stride(4), 12u);
-    EXPECT_EQ(Stride(13), 40u);
-    EXPECT_EQ(Stride(200), 600u);
-    EXPECT_EQ(Stride(0), 0u);
-    EXPECT_EQ(Stride(-5), 0u);
-}
-
-// Byte for byte against the literal definition, borders and row padding included: the
-// destination starts as noise, and every byte the routine must not write has to survive.
+// Channel for channel against the literal definition, borders included: the destination
+// starts as noise, and every border pixel the routine must not write has to survive whole.
 TEST_P(SmoothingPaths, MatchTheLiteralDefinitionOnRandomPictures) {
     std::mt19937 rng(1234);
     Scratch scratch;
@@ -117,16 +141,39 @@ TEST_P(SmoothingPaths, MatchTheLiteralDefinitionOnRandomPictures) {
         Buffer expected = noise, actual = noise;
         SmoothSimpleReference(src.data(), expected.data(), size.Cx, size.Cy);
         Simple(src.data(), actual.data(), size.Cx, size.Cy);
-        ASSERT_EQ(actual, expected) << "3 x 3";
+        ASSERT_EQ(Difference(actual, expected, size.Cx, size.Cy, 1), "") << "3 x 3";
 
         expected = noise, actual = noise;
         SmoothComplexReference(src.data(), expected.data(), size.Cx, size.Cy);
         Complex(src.data(), actual.data(), size.Cx, size.Cy);
-        ASSERT_EQ(actual, expected) << "5 x 5";
+        ASSERT_EQ(Difference(actual, expected, size.Cx, size.Cy, 2), "") << "5 x 5";
 
         actual = noise;
         SmoothNone(src.data(), actual.data(), size.Cx, size.Cy, scratch);
         ASSERT_EQ(actual, src) << "copy";
+    }
+}
+
+// The fourth byte of a pixel is never read for the colours: other garbage there gives the
+// same three channels everywhere, and leaves the border as it was.
+TEST_P(SmoothingPaths, TheFourthByteIsNeverRead) {
+    std::mt19937 rng(99);
+    for (Size size : {Size{5, 5}, Size{12, 7}, Size{21, 13}, Size{97, 31}, Size{499, 9}}) {
+        SCOPED_TRACE(testing::Message() << size.Cx << " x " << size.Cy);
+        const Buffer src = RandomBuffer(size.Cx, size.Cy, rng);
+        const Buffer other = WithOtherFourthBytes(src, rng);
+        const Buffer noise = RandomBuffer(size.Cx, size.Cy, rng);
+        for (int r : {1, 2}) {
+            Buffer first = noise, second = noise;
+            if (r == 1) {
+                Simple(src.data(), first.data(), size.Cx, size.Cy);
+                Simple(other.data(), second.data(), size.Cx, size.Cy);
+            } else {
+                Complex(src.data(), first.data(), size.Cx, size.Cy);
+                Complex(other.data(), second.data(), size.Cx, size.Cy);
+            }
+            ASSERT_EQ(Difference(second, first, size.Cx, size.Cy, r), "") << "radius " << r;
+        }
     }
 }
 
@@ -140,7 +187,7 @@ TEST_P(SmoothingPaths, UniformAreas) {
     const Case cases[] = {{255, 255, 254}, {100, 100, 99}, {1, 1, 0}, {0, 0, 0}};
     for (const Case& c : cases) {
         const int cx = 40, cy = 9;
-        const Buffer src(Stride(cx) * cy, c.Value);
+        const Buffer src(static_cast<size_t>(cx) * cy, 0x01010101u * c.Value);
         Buffer simple(src.size()), complex(src.size());
         Simple(src.data(), simple.data(), cx, cy);
         Complex(src.data(), complex.data(), cx, cy);
@@ -153,7 +200,7 @@ TEST_P(SmoothingPaths, UniformAreas) {
 
 TEST_P(SmoothingPaths, OneBrightPixelSpreadsOverItsNeighbourhood) {
     const int cx = 11, cy = 11;
-    Buffer src(Stride(cx) * cy, 0);
+    Buffer src(static_cast<size_t>(cx) * cy, 0);
     At(src, cx, 5, 5, 2) = 255;
     Buffer simple(src.size(), 0), complex(src.size(), 0);
     Simple(src.data(), simple.data(), cx, cy);
