@@ -34,6 +34,7 @@ struct Row {
     double Total[Variants];    // at Opacity 255
     double Total254[Variants]; // at 254, what the options dialog stores for 100 percent
     double FramesMade;         // drawing the frames and the label once, for a new geometry or zoom
+    double ReadoutMade;        // drawing the readout for a new colour
     double PlainPaint;         // the plain view: its mark and the copy onto the window
 };
 
@@ -65,12 +66,14 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
     ReadoutPlacer placer;
     marks.Readout = placer.For(0, g, widths);
     marks.ReadoutText = marks.Readout ? ReadoutText({0x1A, 0x2B, 0x3C}) : u"";
+    PixelMarks otherColour = marks;
+    otherColour.ReadoutText = marks.Readout ? ReadoutText({0x3C, 0x2B, 0x1A}) : u"";
     HDC capture = canvas.Capture();
     const int side = c.Side;
     using Picture = LoupeCanvas::Picture;
 
     Samples unit, enlarge, smoothed, inverted, marked, frames, readout, show, show254, plainPaint;
-    Samples framesMade;
+    Samples framesMade, readoutMade;
     Samples total[Variants], total254[Variants];
     auto capturePicture = [&] {
         ::BitBlt(capture, 0, 0, side, side, picture.Get(), 0, 0, SRCCOPY);
@@ -92,17 +95,13 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
         inverted.Time([&] { finished = canvas.Invert(g, beforeInversion); });
         marked.Time([&] { finished = canvas.MarkPixels(g, marks, finished); });
         frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, finished); });
-        readout.Time([&] { canvas.DrawReadout(marks, finished); });
+        readout.Time([&] { canvas.DrawReadout(g, marks, finished); });
         show.Time([&] { canvas.Show(window.Get(), g, blend, finished); });
         canvas.DrawEnlargedFrames(g, 0, label, beforeInversion);
         show254.Time([&] {
             ::BitBlt(window.Get(), 0, 0, side, side, capture, 0, 0, SRCCOPY);
             canvas.Show(window.Get(), g, blend254, beforeInversion);
         });
-        // A new label, then the one shown: the frames and the label drawn afresh.
-        canvas.DrawEnlargedFrames(g, 0, u"x0.0", Picture::Enlarged);
-        framesMade.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, Picture::Enlarged); });
-
         for (int variant = 0; variant < Variants; ++variant) {
             capturePicture();
             ::GdiFlush();
@@ -117,6 +116,12 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
             canvas.DrawPlainMark(g, 0);
             ::BitBlt(window.Get(), 0, 0, side, side, capture, 0, 0, SRCCOPY);
         });
+        // Last, as they come seldom: the frames and the label drawn afresh (a new label, then
+        // the one shown), and the readout of a colour other than the last paint's.
+        canvas.DrawEnlargedFrames(g, 0, u"x0.0", Picture::Enlarged);
+        framesMade.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, Picture::Enlarged); });
+        readoutMade.Time([&] { canvas.DrawReadout(g, otherColour, Picture::Enlarged); });
+        canvas.DrawReadout(g, marks, Picture::Enlarged);
     }
     Row row{c,
             unit.Median(),
@@ -131,6 +136,7 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
             {},
             {},
             framesMade.Median(),
+            readoutMade.Median(),
             plainPaint.Median()};
     for (int variant = 0; variant < Variants; ++variant) {
         row.Total[variant] = total[variant].Median();
@@ -173,16 +179,19 @@ int main(int argc, char** argv) {
                 "and centre frame, the frames and the label (copied from their layer), the "
                 "readout, the picture onto the window at Opacity 255 and at 254 (with the "
                 "capture copied under it), and the layer drawn afresh.\n\n");
-    std::printf("| size | zoom | AntiAlias | BitBlt | enlarge | smoothing | inversion | grid and "
-                "frame | frames and label | readout | show | (at 254) | layer drawn |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| size | zoom | AntiAlias | BitBlt | enlarge | smoothing | inversion | grid and "
+        "frame | frames and label | readout | show | (at 254) | layer drawn | readout drawn |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {
         auto cell = [&r](double us) { return Cell(us, r.Unit); };
-        std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+        std::printf("| %d x %d | %.0f | %d | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %s | "
+                    "%s |\n",
                     r.With.Side, r.With.Side, r.With.Zoom, r.With.AntiAlias, r.Unit,
                     cell(r.Enlarge).c_str(), cell(r.Smooth).c_str(), cell(r.Invert).c_str(),
                     cell(r.Marks).c_str(), cell(r.Frames).c_str(), cell(r.Readout).c_str(),
-                    cell(r.Show).c_str(), cell(r.Show254).c_str(), cell(r.FramesMade).c_str());
+                    cell(r.Show).c_str(), cell(r.Show254).c_str(), cell(r.FramesMade).c_str(),
+                    cell(r.ReadoutMade).c_str());
     }
 
     std::printf("\nThe whole enlarged paint (PaintEnlarged) at Opacity 255, and the goal: at most "

@@ -182,7 +182,7 @@ void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t lou
     }
     DrawEnlargedFrames(g, loupeForm, label, finished);
     if (marks) {
-        DrawReadout(*marks, finished);
+        DrawReadout(g, *marks, finished);
     }
     Show(paintDc, g, blend, finished);
 }
@@ -279,11 +279,34 @@ void LoupeCanvas::DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t
     }
 }
 
-void LoupeCanvas::DrawReadout(const PixelMarks& marks, Picture finished) {
-    if (marks.Readout && !marks.ReadoutText.empty()) {
-        DrawTextBox(Surface(finished), marks.Readout->Box, marks.Readout->Origin,
-                    marks.ReadoutText);
+void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, Picture finished) {
+    if (!marks.Readout || marks.ReadoutText.empty()) {
+        return;
     }
+    const Rect& box = marks.Readout->Box;
+    ReadoutKey key{box, marks.Readout->Origin, marks.ReadoutText, g.LoupeCx, g.LoupeCy};
+    if (!(ReadoutMadeFor && *ReadoutMadeFor == key)) {
+        // Drawn as the label is, over black and over white, in a surface of the box's size.
+        ReadoutLayer = Overlay();
+        fw::MemorySurface black(CaptureSurface.Get()), white(CaptureSurface.Get());
+        uint32_t* const overBlack = MakeDib(black, box.Width(), box.Height());
+        uint32_t* const overWhite = MakeDib(white, box.Width(), box.Height());
+        if (overBlack && overWhite) {
+            const size_t count =
+                static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height());
+            std::fill(overWhite, overWhite + count, 0x00FFFFFFu);
+            const Rect at{0, 0, box.Width(), box.Height()};
+            const Point origin{key.Origin.X - box.Left, key.Origin.Y - box.Top};
+            for (HDC dc : {black.Get(), white.Get()}) {
+                DrawTextBox(dc, at, origin, key.Text);
+            }
+            ::GdiFlush();
+            ReadoutLayer = Overlay::FromDrawings(overBlack, overWhite, box.Width(), box.Height(),
+                                                 box.Left, box.Top, g.LoupeCx, g.LoupeCy);
+        }
+        ReadoutMadeFor = std::move(key);
+    }
+    ReadoutLayer.Apply(Bits(finished));
 }
 
 // The label and the readout use the memory DC's defaults: black pen, white brush, system font.

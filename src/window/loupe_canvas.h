@@ -85,8 +85,9 @@ public:
     // picture; on the smoothed buffer, what they cover is kept to be put back by Show.
     void DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm, const std::u16string& label,
                             Picture finished);
-    // Pixel mode's readout, whose text follows the centre's colour: drawn at each paint.
-    void DrawReadout(const PixelMarks& marks, Picture finished);
+    // Pixel mode's readout, whose text follows the centre's colour: drawn again only when its
+    // text or its place changed since the last paint.
+    void DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
     // The finished picture onto paintDc, which holds the capture when the blend is partial.
     void Show(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend, Picture finished);
 
@@ -150,4 +151,18 @@ private:
     Overlay Frames;
     std::vector<uint32_t> UnderFrames; // what the frames cover of the smoothed buffer
     bool FramesOnSmoothed = false;
+
+    // The readout as last drawn, and the text and the place it was drawn for.
+    struct ReadoutKey {
+        Rect Box;
+        Point Origin;
+        std::u16string Text;
+        int32_t LoupeCx = 0, LoupeCy = 0;
+        bool operator==(const ReadoutKey& other) const {
+            return Box == other.Box && Origin == other.Origin && Text == other.Text &&
+                   LoupeCx == other.LoupeCx && LoupeCy == other.LoupeCy;
+        }
+    };
+    std::optional<ReadoutKey> ReadoutMadeFor;
+    Overlay ReadoutLayer;
 };

@@ -55,6 +55,34 @@ TEST(Overlay, CopiesWhatTheDrawingPaintedAndNothingElse) {
     }
 }
 
+// A drawing in a box of its own, placed on a larger picture, partly beyond its edges: the
+// drawn pixels land at the box's place, and none outside the picture.
+TEST(Overlay, ABoxLandsAtItsPlaceAndIsClippedToThePicture) {
+    struct Case {
+        int32_t Left, Top;
+    };
+    const int32_t boxCx = 3, boxCy = 2, cx = 5, cy = 4;
+    // Every pixel of the box drawn but its top-right corner.
+    const Picture drawing = {0x111111, 0x222222, 0, 0x444444, 0x555555, 0x666666};
+    for (const Case c :
+         {Case{1, 1}, Case{0, 0}, Case{3, 3}, Case{-2, -1}, Case{4, 0}, Case{-3, 0}, Case{0, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.Left << ", " << c.Top);
+        const Overlay layer =
+            Overlay::FromDrawings(Over(drawing, 0).data(), Over(drawing, 0x00FFFFFF).data(), boxCx,
+                                  boxCy, c.Left, c.Top, cx, cy);
+        Picture picture(cx * cy, 0x00ABCDEF);
+        layer.Apply(picture.data());
+        for (int32_t y = 0; y < cy; ++y) {
+            for (int32_t x = 0; x < cx; ++x) {
+                const int32_t bx = x - c.Left, by = y - c.Top;
+                const bool inBox = bx >= 0 && by >= 0 && bx < boxCx && by < boxCy;
+                const uint32_t d = inBox ? drawing[by * boxCx + bx] : 0;
+                EXPECT_EQ(picture[y * cx + x], d != 0 ? d : 0x00ABCDEFu) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(Overlay, AnEmptyLayerChangesNothing) {
     const Overlay layer;
     Picture picture{1, 2, 3};
