@@ -49,7 +49,14 @@ Overlay Overlay::FromDrawings(const uint32_t* overBlack, const uint32_t* overWhi
 void Overlay::Apply(uint32_t* bits) const {
     const uint32_t* from = Drawn.data();
     for (const Run& run : Runs) {
-        std::memcpy(bits + run.At, from, run.Length * sizeof(uint32_t));
+        // Most runs are a frame's few pixels on one row, too short to be worth a call.
+        if (run.Length <= 4) {
+            for (size_t i = 0; i < run.Length; ++i) {
+                bits[run.At + i] = from[i];
+            }
+        } else {
+            std::memcpy(bits + run.At, from, run.Length * sizeof(uint32_t));
+        }
         from += run.Length;
     }
 }

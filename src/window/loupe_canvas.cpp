@@ -284,8 +284,12 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
         return;
     }
     const Rect& box = marks.Readout->Box;
-    ReadoutKey key{box, marks.Readout->Origin, marks.ReadoutText, g.LoupeCx, g.LoupeCy};
-    if (!(ReadoutMadeFor && *ReadoutMadeFor == key)) {
+    const bool same = ReadoutMadeFor && ReadoutMadeFor->Box == box &&
+                      ReadoutMadeFor->Origin == marks.Readout->Origin &&
+                      ReadoutMadeFor->Text == marks.ReadoutText &&
+                      ReadoutMadeFor->LoupeCx == g.LoupeCx && ReadoutMadeFor->LoupeCy == g.LoupeCy;
+    if (!same) {
+        ReadoutKey key{box, marks.Readout->Origin, marks.ReadoutText, g.LoupeCx, g.LoupeCy};
         // Drawn as the label is, over black and over white, in a surface of the box's size.
         ReadoutLayer = Overlay();
         fw::MemorySurface black(CaptureSurface.Get()), white(CaptureSurface.Get());

@@ -158,10 +158,6 @@ private:
         Point Origin;
         std::u16string Text;
         int32_t LoupeCx = 0, LoupeCy = 0;
-        bool operator==(const ReadoutKey& other) const {
-            return Box == other.Box && Origin == other.Origin && Text == other.Text &&
-                   LoupeCx == other.LoupeCx && LoupeCy == other.LoupeCy;
-        }
     };
     std::optional<ReadoutKey> ReadoutMadeFor;
     Overlay ReadoutLayer;
