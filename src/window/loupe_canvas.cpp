@@ -290,23 +290,33 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
                       ReadoutMadeFor->LoupeCx == g.LoupeCx && ReadoutMadeFor->LoupeCy == g.LoupeCy;
     if (!same) {
         ReadoutKey key{box, marks.Readout->Origin, marks.ReadoutText, g.LoupeCx, g.LoupeCy};
-        // Drawn as the label is, over black and over white, in a surface of the box's size.
+        // Drawn as the label is, over black and over white, in a surface that holds the box
+        // and the text's cell, which reaches beyond the box, with a margin.
         ReadoutLayer = Overlay();
         fw::MemorySurface black(CaptureSurface.Get()), white(CaptureSurface.Get());
-        uint32_t* const overBlack = MakeDib(black, box.Width(), box.Height());
-        uint32_t* const overWhite = MakeDib(white, box.Width(), box.Height());
+        SIZE cell{};
+        ::GetTextExtentPoint32W(CaptureSurface.Get(), fw::Wide(key.Text.c_str()),
+                                static_cast<int>(key.Text.size()), &cell);
+        constexpr int32_t Margin = 2;
+        const Rect area{
+            std::min(box.Left, key.Origin.X) - Margin, std::min(box.Top, key.Origin.Y) - Margin,
+            std::max(box.Right, key.Origin.X + static_cast<int32_t>(cell.cx)) + Margin,
+            std::max(box.Bottom, key.Origin.Y + static_cast<int32_t>(cell.cy)) + Margin};
+        uint32_t* const overBlack = MakeDib(black, area.Width(), area.Height());
+        uint32_t* const overWhite = MakeDib(white, area.Width(), area.Height());
         if (overBlack && overWhite) {
             const size_t count =
-                static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height());
+                static_cast<size_t>(area.Width()) * static_cast<size_t>(area.Height());
             std::fill(overWhite, overWhite + count, 0x00FFFFFFu);
-            const Rect at{0, 0, box.Width(), box.Height()};
-            const Point origin{key.Origin.X - box.Left, key.Origin.Y - box.Top};
+            const Rect at{box.Left - area.Left, box.Top - area.Top, box.Right - area.Left,
+                          box.Bottom - area.Top};
+            const Point origin{key.Origin.X - area.Left, key.Origin.Y - area.Top};
             for (HDC dc : {black.Get(), white.Get()}) {
                 DrawTextBox(dc, at, origin, key.Text);
             }
             ::GdiFlush();
-            ReadoutLayer = Overlay::FromDrawings(overBlack, overWhite, box.Width(), box.Height(),
-                                                 box.Left, box.Top, g.LoupeCx, g.LoupeCy);
+            ReadoutLayer = Overlay::FromDrawings(overBlack, overWhite, area.Width(), area.Height(),
+                                                 area.Left, area.Top, g.LoupeCx, g.LoupeCy);
         }
         ReadoutMadeFor = std::move(key);
     }

@@ -2,6 +2,8 @@
 // every pixel names its place, and the enlarged view it composes must show each source pixel
 // where the platform-free mapping says, with the grid on the first column and row of each and
 // the frame around the centre's.
+#include "framework/wide.h"
+#include "loupe/colour_readout.h"
 #include "loupe/pixel_grid.h"
 #include "window/loupe_canvas.h"
 
@@ -45,19 +47,24 @@ uint32_t Named(int32_t x, int32_t y) {
 }
 
 // The enlarged view of a rectangular loupe over the named picture into window, unsmoothed,
-// at full opacity, with marks or without.
-void Paint(Surface& window, const LoupeGeometry& g, const PixelMarks* marks, bool inverted) {
+// at full opacity, with marks or without; on the given canvas, prepared for g at its first
+// paint, or on one of its own.
+void Paint(Surface& window, const LoupeGeometry& g, const PixelMarks* marks, bool inverted,
+           smoothing::SmoothRoutine smooth = smoothing::SmoothNone, LoupeCanvas* kept = nullptr) {
     // Surfaces made like the screen's: compatible with a 32-bit DIB section, so the test
     // needs no display.
-    const Surface reference(1, 1);
+    static const Surface reference(1, 1);
     const int32_t cx = g.LoupeCx, cy = g.LoupeCy;
-    LoupeCanvas canvas;
-    canvas.CreatePixelSurfaces();
-    canvas.CreateCaptureSurface(reference.Dc.Get());
-    canvas.CreateBrushes();
-    canvas.MakeFrameRegions(g);
-    canvas.MakePixelBuffers(g);
-    canvas.MakeCaptureBitmap(reference.Dc.Get(), g);
+    LoupeCanvas own;
+    LoupeCanvas& canvas = kept ? *kept : own;
+    if (!canvas.HasPixelBuffers()) {
+        canvas.CreatePixelSurfaces();
+        canvas.CreateCaptureSurface(reference.Dc.Get());
+        canvas.CreateBrushes();
+        canvas.MakeFrameRegions(g);
+        canvas.MakePixelBuffers(g);
+        canvas.MakeCaptureBitmap(reference.Dc.Get(), g);
+    }
     ASSERT_TRUE(canvas.HasPixelBuffers());
 
     std::vector<uint32_t> named(static_cast<size_t>(cx) * cy);
@@ -70,8 +77,7 @@ void Paint(Surface& window, const LoupeGeometry& g, const PixelMarks* marks, boo
     ::SetDIBitsToDevice(canvas.Capture(), 0, 0, cx, cy, 0, 0, 0, cy, named.data(), &info,
                         DIB_RGB_COLORS);
     const BLENDFUNCTION opaque{AC_SRC_OVER, 0, 255, 0};
-    canvas.PaintEnlarged(window.Dc.Get(), g, 0, smoothing::SmoothNone, inverted, u"x4.0", marks,
-                         opaque);
+    canvas.PaintEnlarged(window.Dc.Get(), g, 0, smooth, inverted, u"x4.0", marks, opaque);
 }
 
 // Rows and columns clear of the frames and the label.
@@ -154,6 +160,48 @@ TEST(PixelModeCanvas, TheMarksLieOnTheEnlargedPixels) {
                 const uint32_t shown =
                     inverted ? Named(centre.X, centre.Y) ^ 0xFFFFFF : Named(centre.X, centre.Y);
                 EXPECT_EQ(marked.At(span.Right - 1, span.Bottom - 1), shown);
+            }
+        }
+    }
+}
+
+// The readout, kept from paint to paint as a layer of pixels, shows exactly what the system
+// draws for it: its box and its text's whole cell, which reaches a row beyond the box, over
+// the picture as it stands, smoothed and inverted or not, and a second paint with another
+// colour's text draws that one.
+TEST(PixelModeCanvas, TheReadoutIsWhatTheSystemDrawsForIt) {
+    const LoupeGeometry g = ComputeGeometry({500, 400}, 200, 200, 4.0f);
+    LoupeCanvas measuring;
+    measuring.CreateCaptureSurface(nullptr);
+    ReadoutPlacer placer;
+    const auto readout = placer.For(0, g, measuring.MeasureReadout());
+    ASSERT_TRUE(readout);
+    for (const bool inverted : {false, true}) {
+        for (const auto smooth : {smoothing::SmoothNone, smoothing::SmoothComplex}) {
+            SCOPED_TRACE(testing::Message() << (inverted ? "inverted" : "")
+                                            << (smooth == smoothing::SmoothNone ? "" : ", 5 x 5"));
+            LoupeCanvas kept; // the one that keeps the last readout
+            PixelMarks bare;
+            bare.Grid = GridFor(g, 4.0f);
+            bare.CentrePixel = CentrePixelSpan(g);
+            bare.Readout = readout;
+            for (const Colour colour : {Colour{0x1A, 0x2B, 0x3C}, Colour{0xFE, 0x01, 0x80}}) {
+                PixelMarks marks = bare;
+                marks.ReadoutText = ReadoutText(colour);
+                Surface shown(200, 200), expected(200, 200);
+                Paint(shown, g, &marks, inverted, smooth, &kept);
+                Paint(expected, g, &bare, inverted, smooth);
+                const Rect& box = readout->Box;
+                ::RoundRect(expected.Dc.Get(), box.Left, box.Top, box.Right, box.Bottom, 4, 4);
+                ::TextOutW(expected.Dc.Get(), readout->Origin.X, readout->Origin.Y,
+                           fw::Wide(marks.ReadoutText.c_str()),
+                           static_cast<int>(marks.ReadoutText.size()));
+                for (int32_t y = 0; y < 200; ++y) {
+                    for (int32_t x = 0; x < 200; ++x) {
+                        ASSERT_EQ(shown.At(x, y) & 0xFFFFFF, expected.At(x, y) & 0xFFFFFF)
+                            << x << ", " << y;
+                    }
+                }
             }
         }
     }
