@@ -1,8 +1,10 @@
-// Pixel mode against the system's own drawing: the loupe's canvas stretches a picture whose
-// every pixel names its place, and the enlarged view it composes must show each source pixel
-// where the platform-free mapping says, with the grid on the first column and row of each and
-// the frame around the centre's.
+// The enlarged view against the system's own drawing: the loupe's canvas enlarges a picture
+// whose every pixel names its place, and the view it composes must show each source pixel
+// where the platform-free mapping says, with pixel mode's grid on the first column and row of
+// each and the frame around the centre's; its frames, label and readout, kept from paint to
+// paint as layers of pixels, must be what the system draws for them.
 #include "framework/wide.h"
+#include "loupe/behaviour.h"
 #include "loupe/colour_readout.h"
 #include "loupe/pixel_grid.h"
 #include "window/loupe_canvas.h"
@@ -200,6 +202,99 @@ TEST(PixelModeCanvas, TheReadoutIsWhatTheSystemDrawsForIt) {
                     for (int32_t x = 0; x < 200; ++x) {
                         ASSERT_EQ(shown.At(x, y) & 0xFFFFFF, expected.At(x, y) & 0xFFFFFF)
                             << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The frames and the label, drawn once into a layer and copied onto each paint, against the
+// system drawing them onto the same picture, for each shape, unsmoothed and smoothed (where
+// the layer covers part of the smoothed buffer's border, which must be put back after each
+// paint), at two zooms in a row with their labels: every pixel alike, at every paint.
+TEST(PixelModeCanvas, TheFramesAndTheLabelAreWhatTheSystemDrawsForThem) {
+    const Surface reference(1, 1);
+    for (const int32_t form : {0, 1, 2}) {
+        for (const auto smooth : {smoothing::SmoothNone, smoothing::SmoothComplex}) {
+            SCOPED_TRACE(testing::Message()
+                         << "shape " << form << (smooth == smoothing::SmoothNone ? "" : ", 5 x 5"));
+            LoupeCanvas canvas;
+            canvas.CreatePixelSurfaces();
+            canvas.CreateCaptureSurface(reference.Dc.Get());
+            canvas.CreateBrushes();
+            for (const float zoom : {4.0f, 4.0f, 2.5f, 2.5f}) {
+                const LoupeGeometry g = ComputeGeometry({500, 400}, 201, 199, zoom);
+                const std::u16string label = ZoomLabel(zoom);
+                if (!canvas.HasPixelBuffers()) {
+                    canvas.MakeFrameRegions(g);
+                    canvas.MakePixelBuffers(g);
+                    canvas.MakeCaptureBitmap(reference.Dc.Get(), g);
+                }
+                canvas.MakeFrameRegions(g); // as a new zoom makes them
+                std::vector<uint32_t> named(static_cast<size_t>(g.LoupeCx) * g.LoupeCy);
+                for (int32_t y = 0; y < g.LoupeCy; ++y) {
+                    for (int32_t x = 0; x < g.LoupeCx; ++x) {
+                        named[static_cast<size_t>(y) * g.LoupeCx + x] = Named(x, y);
+                    }
+                }
+                const BITMAPINFO info = TopDown32(g.LoupeCx, g.LoupeCy);
+                ::SetDIBitsToDevice(canvas.Capture(), 0, 0, g.LoupeCx, g.LoupeCy, 0, 0, 0,
+                                    g.LoupeCy, named.data(), &info, DIB_RGB_COLORS);
+                const BLENDFUNCTION opaque{AC_SRC_OVER, 0, 255, 0};
+
+                // The picture alone, then the system's frames and label on it.
+                Surface expected(g.LoupeCx, g.LoupeCy), shown(g.LoupeCx, g.LoupeCy);
+                canvas.Enlarge(g);
+                canvas.Show(expected.Dc.Get(), g, opaque, canvas.Smooth(g, smooth));
+                ::GdiFlush();
+                if (smooth == smoothing::SmoothComplex) {
+                    // The border the 5 x 5 box never writes stays black from paint to paint,
+                    // wherever the last paint's layer lay.
+                    for (int32_t y = 0; y < g.LoupeCy; ++y) {
+                        for (int32_t x = 0; x < g.LoupeCx; ++x) {
+                            if (x < 2 || y < 2 || x >= g.LoupeCx - 2 || y >= g.LoupeCy - 2) {
+                                ASSERT_EQ(expected.At(x, y) & 0xFFFFFF, 0u)
+                                    << "zoom " << zoom << ": " << x << ", " << y;
+                            }
+                        }
+                    }
+                }
+                HDC dc = expected.Dc.Get();
+                const fw::Brush black(::CreateSolidBrush(RGB(0, 0, 0)));
+                const fw::Brush white(::CreateSolidBrush(RGB(255, 255, 255)));
+                if (form == 1) {
+                    const fw::Region outer(::CreateEllipticRgn(
+                        g.OuterRect.Left, g.OuterRect.Top, g.OuterRect.Right, g.OuterRect.Bottom));
+                    const fw::Region inner(::CreateEllipticRgn(
+                        g.InnerRect.Left, g.InnerRect.Top, g.InnerRect.Right, g.InnerRect.Bottom));
+                    ::FrameRgn(dc, outer.Get(), black.Get(), 1, 1);
+                    ::FrameRgn(dc, inner.Get(), white.Get(), 1, 1);
+                } else if (form == 2) {
+                    const fw::Region heart = HeartRegion(g.HeartFramePoints);
+                    ::FrameRgn(dc, heart.Get(), black.Get(), 1, 1);
+                } else {
+                    const RECT outer{g.OuterRect.Left, g.OuterRect.Top, g.OuterRect.Right,
+                                     g.OuterRect.Bottom};
+                    const RECT inner{g.InnerRect.Left, g.InnerRect.Top, g.InnerRect.Right,
+                                     g.InnerRect.Bottom};
+                    ::FrameRect(dc, &outer, black.Get());
+                    ::FrameRect(dc, &inner, white.Get());
+                }
+                if (const auto box = LabelBoxFor(form, g)) {
+                    ::RoundRect(dc, box->Box.Left, box->Box.Top, box->Box.Right, box->Box.Bottom, 4,
+                                4);
+                    ::TextOutW(dc, box->Origin.X, box->Origin.Y, fw::Wide(label.c_str()),
+                               static_cast<int>(label.size()));
+                }
+
+                canvas.PaintEnlarged(shown.Dc.Get(), g, form, smooth, false, label, nullptr,
+                                     opaque);
+                ::GdiFlush();
+                for (int32_t y = 0; y < g.LoupeCy; ++y) {
+                    for (int32_t x = 0; x < g.LoupeCx; ++x) {
+                        ASSERT_EQ(shown.At(x, y) & 0xFFFFFF, expected.At(x, y) & 0xFFFFFF)
+                            << "zoom " << zoom << ": " << x << ", " << y;
                     }
                 }
             }
