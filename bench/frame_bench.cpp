@@ -116,8 +116,15 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
             canvas.DrawPlainMark(g, 0);
             ::BitBlt(window.Get(), 0, 0, side, side, capture, 0, 0, SRCCOPY);
         });
-        // Last, as they come seldom: the frames and the label drawn afresh (a new label, then
-        // the one shown), and the readout of a colour other than the last paint's.
+    }
+    // Apart, as they come seldom and pass megabytes of fresh surfaces through the caches,
+    // which would slow the stages after them: the frames and the label drawn afresh (a new
+    // label, then the one shown), and the readout of a colour other than the last paint's.
+    const double again = Seconds();
+    for (int frame = 0; frame < 200; ++frame) {
+        if (frame >= 10 && Seconds() - again > minSeconds / 4) {
+            break;
+        }
         canvas.DrawEnlargedFrames(g, 0, u"x0.0", Picture::Enlarged);
         framesMade.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, Picture::Enlarged); });
         readoutMade.Time([&] { canvas.DrawReadout(g, otherColour, Picture::Enlarged); });
