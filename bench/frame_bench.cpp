@@ -183,9 +183,10 @@ int main(int argc, char** argv) {
     std::printf("Medians in microseconds; in brackets, multiples of the 1:1 BitBlt of the same "
                 "size (rectangle).\n\n");
     std::printf("The stages: the enlargement, the smoothing, the inversion, pixel mode's grid "
-                "and centre frame, the frames and the label (copied from their layer), the "
-                "readout, the picture onto the window at Opacity 255 and at 254 (with the "
-                "capture copied under it), and the layer drawn afresh.\n\n");
+                "and centre frame, the frames and the label and the readout (copied from their "
+                "layers), the picture onto the window at Opacity 255 and at 254 (with the "
+                "capture copied under it); then, for a new geometry or zoom, the frames' and "
+                "the label's layer drawn afresh, and the readout's for a new colour.\n\n");
     std::printf(
         "| size | zoom | AntiAlias | BitBlt | enlarge | smoothing | inversion | grid and "
         "frame | frames and label | readout | show | (at 254) | layer drawn | readout drawn |\n");
