@@ -1,45 +1,13 @@
 #include "pixels/pixel_marks.h"
 
+#include "pixels/pixel_xor.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-// out = in XOR flips, pixel by pixel; in and out may be the same row.
-void Flip(const uint32_t* in, uint32_t* out, const uint32_t* flips, size_t pixels) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= pixels; i += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flips + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(v, f));
-    }
-#endif
-    for (; i < pixels; ++i) {
-        out[i] = in[i] ^ flips[i];
-    }
-}
-
-// out = in XOR GridFlipPixel in every pixel: a line row, with no row of flips to read.
-void FlipAll(const uint32_t* in, uint32_t* out, size_t pixels) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i f = _mm_set1_epi32(static_cast<int32_t>(GridFlipPixel));
-    for (; i + 4 <= pixels; i += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(v, f));
-    }
-#endif
-    for (; i < pixels; ++i) {
-        out[i] = in[i] ^ GridFlipPixel;
-    }
-}
 
 // One ring: the pixels along the inside of [left, right) x [top, bottom) that lie within the
 // picture. In 64 bits, so that a span at the ends of the 32-bit range grows without harm.
@@ -73,8 +41,8 @@ void Ring(uint32_t* bits, int32_t cx, int32_t cy, int64_t left, int64_t top, int
 
 // Each row is one pass of XOR: with a row of flips, GridFlipPixel on the line columns, for
 // most rows; with GridFlipPixel in every pixel for a line row, whose crossings so flip once.
-// One vector operation per 16 bytes whatever the zoom, where a pass per line column would
-// cost a call per pixel.
+// One vector operation per 16 or 32 bytes whatever the zoom, where a pass per line column
+// would cost a call per pixel.
 void DrawGrid(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy,
               const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
               GridScratch& scratch) {
@@ -91,6 +59,7 @@ void DrawGrid(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy,
             anyColumn = true;
         }
     }
+    const pixel_xor::Kernels& kernels = pixel_xor::Chosen();
     auto nextRow = rows.begin();
     for (int32_t y = 0; y < cy; ++y) {
         while (nextRow != rows.end() && *nextRow < y) {
@@ -99,9 +68,9 @@ void DrawGrid(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy,
         const uint32_t* in = src + static_cast<size_t>(y) * width;
         uint32_t* out = dst + static_cast<size_t>(y) * width;
         if (nextRow != rows.end() && *nextRow == y) {
-            FlipAll(in, out, width);
+            kernels.Each(in, out, width, GridFlipPixel);
         } else if (anyColumn) {
-            Flip(in, out, acrossColumns, width);
+            kernels.Row(in, out, acrossColumns, width);
         } else if (in != out) {
             std::memcpy(out, in, 4 * width); // no grid at this zoom: the copy alone
         }

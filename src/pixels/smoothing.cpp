@@ -15,93 +15,197 @@ namespace {
 
 using namespace passes;
 
-// A box of side 2R + 1. Sums run in 16-bit lanes: 25 * 255 fits easily.
-template <int R>
-struct Box {
-    static constexpr int Taps = 2 * R + 1;
-    static constexpr int Reach = 4 * R; // bytes to the farthest tap of the same channel
-
-    static uint8_t FromSum(uint32_t s) {
-        return static_cast<uint8_t>(R == 1 ? SimpleFromSum(s) : ComplexFromSum(s));
-    }
-
 #if defined(__SSE2__)
-    static __m128i FromSums(__m128i s) {
-        if constexpr (R == 1) {
-            s = _mm_mulhi_epu16(s, _mm_set1_epi16(static_cast<int16_t>(DivideBy9Multiplier)));
-        } else {
-            s = _mm_subs_epu16(s, _mm_set1_epi16(1)); // s - 1, with 0 staying 0
-            s = _mm_mulhi_epu16(s, _mm_set1_epi16(static_cast<int16_t>(DivideBy25Multiplier)));
-        }
-        return _mm_srli_epi16(s, DivideShift);
-    }
-#endif
+// The column sums of a block of four pixels, four 16-bit lanes a pixel (the fourth byte's
+// lane rides along): X holds pixels 0 and 1 of the block, Y pixels 2 and 3.
+struct Block {
+    __m128i X, Y;
 };
 
-// columns[b] += add[b] - sub[b] for the bytes [0, n); with sub null, only the addition.
-void AccumulateRows(uint16_t* columns, const uint8_t* add, const uint8_t* sub, size_t n) {
-    size_t b = 0;
-#if defined(__SSE2__)
+// The block's sums one row down: plus the entering row's bytes, minus the leaving row's.
+Block Rise(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving) {
     const __m128i zero = _mm_setzero_si128();
-    for (; b + 16 <= n; b += 16) {
-        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + b));
-        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + b));
-        __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + b + 8));
-        lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(in, zero));
-        hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(in, zero));
-        if (sub) {
-            const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sub + b));
-            lo = _mm_sub_epi16(lo, _mm_unpacklo_epi8(out, zero));
-            hi = _mm_sub_epi16(hi, _mm_unpackhi_epi8(out, zero));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + b), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + b + 8), hi);
-    }
-#endif
-    for (; b < n; ++b) {
-        columns[b] = static_cast<uint16_t>(columns[b] + add[b] - (sub ? sub[b] : 0));
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entering));
+    const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leaving));
+    auto* c = reinterpret_cast<__m128i*>(columns);
+    __m128i x = _mm_add_epi16(_mm_loadu_si128(c), _mm_unpacklo_epi8(in, zero));
+    __m128i y = _mm_add_epi16(_mm_loadu_si128(c + 1), _mm_unpackhi_epi8(in, zero));
+    x = _mm_sub_epi16(x, _mm_unpacklo_epi8(out, zero));
+    y = _mm_sub_epi16(y, _mm_unpackhi_epi8(out, zero));
+    _mm_storeu_si128(c, x);
+    _mm_storeu_si128(c + 1, y);
+    return {x, y};
+}
+
+// The 3 x 3 box's results from its sums: s / 9.
+__m128i NinthOf(__m128i s) {
+    return _mm_mulhi_epu16(s, _mm_set1_epi16(static_cast<int16_t>(DivideBy9Multiplier)));
+}
+
+// The 5 x 5 box's results from its sums less one, s - 1 (-1 for a sum of 0): (s - 1) / 25,
+// signed, so that -1 stays -1 and packs to 0.
+__m128i TwentyFifthOfLessOne(__m128i s) {
+    s = _mm_mulhi_epi16(s, _mm_set1_epi16(static_cast<int16_t>(DivideBy25Multiplier)));
+    return _mm_srai_epi16(s, DivideBy25Shift);
+}
+
+// The high pixel of a and the low pixel of b.
+__m128i Straddling(__m128i a, __m128i b) {
+    return _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(a), _mm_castsi128_pd(b), 1));
+}
+
+// The four smoothed pixels of a block from its column sums and its neighbours' nearest.
+// Rise for a block of fewer than four pixels at the picture's end, from a copy padded with
+// zeros. This and WritePart are kept out of line: inlined into the row's loop, GCC 12 at -O3
+// compiled them wrongly (the whole block read here, border pixels written there), as the
+// unit tests and valgrind showed; they run at the ends of rows only.
+[[gnu::noinline]] Block RisePadded(uint16_t* columns, const uint8_t* entering,
+                                   const uint8_t* leaving, size_t pixels) {
+    uint8_t in[16] = {};
+    std::memcpy(in, entering, 4 * std::min<size_t>(pixels, 4));
+    return Rise(columns, in, leaving);
+}
+
+template <int R>
+__m128i Smoothed(__m128i previousY, const Block& block, __m128i nextX) {
+    const __m128i x = block.X, y = block.Y;
+    const __m128i back1 = Straddling(previousY, x); // pixels -1, 0
+    const __m128i between = Straddling(x, y);       //         1, 2
+    const __m128i ahead1 = Straddling(y, nextX);    //         3, 4
+    if constexpr (R == 1) {
+        const __m128i sumX = _mm_add_epi16(_mm_add_epi16(back1, x), between);
+        const __m128i sumY = _mm_add_epi16(_mm_add_epi16(between, y), ahead1);
+        return _mm_packus_epi16(NinthOf(sumX), NinthOf(sumY));
+    } else {
+        // The one that the weight takes off every sum, taken off the three taps both share.
+        const __m128i middle =
+            _mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(x, between), y), _mm_set1_epi16(1));
+        const __m128i sumX = _mm_add_epi16(middle, _mm_add_epi16(previousY, back1));
+        const __m128i sumY = _mm_add_epi16(middle, _mm_add_epi16(ahead1, nextX));
+        return _mm_packus_epi16(TwentyFifthOfLessOne(sumX), TwentyFifthOfLessOne(sumY));
     }
 }
 
-// Writes the bytes [first, last) of one destination row from the column sums.
+// One pass over a row of the picture: the window's column sums move down a row, block by
+// block, and each block's smoothed pixels are written while its sums are still in registers.
+// A block is smoothed once the next one has risen. The row's last, short block is read
+// whole, into the next row, which only sums lanes that no written pixel takes; where that
+// would read past the picture's end, the entering row's block rises from a copy padded with
+// zeros. A leaving row has at least 2R + 1 rows, 9 pixels, after it: never too few.
 template <int R>
-void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) {
-    using B = Box<R>;
-    auto sumAt = [columns](size_t b) {
-        uint32_t s = 0;
-        for (int t = -R; t <= R; ++t) {
-            s += columns[b + 4 * t];
+class Row {
+public:
+    Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx,
+        size_t pixelsToEnd)
+        : Columns(columns), Entering(entering), Leaving(leaving), Cx(cx),
+          Blocks((static_cast<size_t>(cx) + 3) / 4), Direct(std::min(Blocks, pixelsToEnd / 4)) {}
+
+    Block RiseAt(size_t k) const {
+        if (k < Direct) {
+            return Rise(Columns + 16 * k, Entering + 16 * k, Leaving + 16 * k);
         }
-        return s;
-    };
-    size_t b = first;
-#if defined(__SSE2__)
-    auto sums8 = [columns](size_t at) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + at - B::Reach));
-        for (int t = 1; t < B::Taps; ++t) {
-            const uint16_t* p = columns + at - B::Reach + 4 * t;
-            s = _mm_add_epi16(s, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (k >= Blocks) {
+            return {_mm_setzero_si128(), _mm_setzero_si128()};
         }
-        return s;
-    };
-    auto write16 = [&](size_t at) {
-        const __m128i lo = B::FromSums(sums8(at));
-        const __m128i hi = B::FromSums(sums8(at + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(lo, hi));
-    };
-    if (last - first >= 16) {
-        for (; b + 16 <= last; b += 16) {
-            write16(b);
-        }
-        // The last block overlaps the previous one; it writes the same values again.
-        if (b < last) {
-            write16(last - 16);
-        }
-        return;
+        return RisePadded(Columns + 16 * k, Entering + 16 * k, Leaving + 16 * k,
+                          static_cast<size_t>(Cx) - 4 * k);
     }
+
+    // Only the column sums: while the window fills.
+    void RiseOnly() const {
+        for (size_t k = 0; k < Blocks; ++k) {
+            RiseAt(k);
+        }
+    }
+
+    void Smooth(uint32_t* out) const {
+        // Blocks [1, whole) lie within [R, cx - R); the others are written pixel by pixel.
+        const size_t whole = (static_cast<size_t>(Cx) - R) / 4;
+        __m128i previousY = _mm_setzero_si128();
+        Block block = RiseAt(0);
+        for (size_t b = 0; b < Blocks; ++b) {
+            const Block next = RiseAt(b + 1);
+            const __m128i pixels = Smoothed<R>(previousY, block, next.X);
+            if (b >= 1 && b < whole) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * b), pixels);
+            } else {
+                WritePart(out, b, pixels);
+            }
+            previousY = block.Y;
+            block = next;
+        }
+    }
+
+private:
+    // Only the block's pixels in [R, cx - R); out of line, see RisePadded.
+    [[gnu::noinline]] void WritePart(uint32_t* out, size_t b, __m128i pixels) const {
+        uint32_t part[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(part), pixels);
+        const size_t first = 4 * b;
+        const size_t to = std::min<size_t>(first + 4, static_cast<size_t>(Cx - R));
+        for (size_t x = std::max<size_t>(first, R); x < to; ++x) {
+            out[x] = part[x - first];
+        }
+    }
+
+    uint16_t* Columns;
+    const uint8_t* Entering;
+    const uint8_t* Leaving;
+    int32_t Cx;
+    size_t Blocks; // of four pixels, the last one short when cx is not a multiple of 4
+    size_t Direct; // the blocks read in place
+};
+#else
+// Without SSE2: the column sums in pixel order, one lane a byte, and every tap along the row.
+template <int R>
+class Row {
+public:
+    Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx, size_t)
+        : Columns(columns), Entering(entering), Leaving(leaving), Cx(cx) {}
+
+    void RiseOnly() {
+        for (size_t b = 0; b < 4 * static_cast<size_t>(Cx); ++b) {
+            Columns[b] = static_cast<uint16_t>(Columns[b] + Entering[b] - Leaving[b]);
+        }
+    }
+
+    void Smooth(uint32_t* out) {
+        RiseOnly();
+        auto* bytes = reinterpret_cast<uint8_t*>(out);
+        for (size_t b = 4 * R; b < 4 * static_cast<size_t>(Cx - R); ++b) {
+            uint32_t s = 0;
+            for (int t = -R; t <= R; ++t) {
+                s += Columns[b + 4 * t];
+            }
+            bytes[b] = static_cast<uint8_t>(R == 1 ? SimpleFromSum(s) : ComplexFromSum(s));
+        }
+    }
+
+private:
+    uint16_t* Columns;
+    const uint8_t* Entering;
+    const uint8_t* Leaving;
+    int32_t Cx;
+};
 #endif
-    for (; b < last; ++b) {
-        out[b] = B::FromSum(sumAt(b));
+
+// A separable box: running column sums over the rows of the window, then the taps along
+// each row, in one pass a row. Same result as summing every tap, since all sums are exact
+// integers.
+template <int R>
+void Box(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
+         const uint8_t* zeros) {
+    const auto row = [src, cx](int32_t y) {
+        return reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * cx);
+    };
+    const auto toEnd = [cx, cy](int32_t y) { return static_cast<size_t>(cy - y) * cx; };
+    for (int32_t y = 0; y < 2 * R; ++y) {
+        Row<R>(columns, row(y), zeros, cx, toEnd(y)).RiseOnly();
+    }
+    for (int32_t y = R; y < cy - R; ++y) {
+        const uint8_t* leaving = y > R ? row(y - R - 1) : zeros;
+        Row<R>(columns, row(y + R), leaving, cx, toEnd(y + R))
+            .Smooth(dst + static_cast<size_t>(y) * cx);
     }
 }
 
@@ -117,57 +221,39 @@ bool HasAvx2() {
     return has;
 }
 
-// A separable box: running column sums over the rows of the window, then the taps along
-// each row. Same result as summing every tap, since all sums are exact integers. The row
-// kernels come from one instruction set; rows too narrow for the AVX2 ones take SSE2's.
+using BoxKernel = void (*)(const uint32_t*, uint32_t*, int32_t, int32_t, uint16_t*, const uint8_t*);
+
+// The scratch holds the column sums, zero before the first row, and a row of zero bytes.
 template <int R>
-void SmoothBox(const uint32_t* srcPixels, uint32_t* dstPixels, int32_t cx, int32_t cy,
-               Scratch& scratch, AccumulateKernel accumulate, WriteKernel write) {
-    using B = Box<R>;
-    if (cx < B::Taps || cy < B::Taps) {
+void SmoothBox(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
+               BoxKernel kernel) {
+    if (cx < 2 * R + 1 || cy < 2 * R + 1) {
         return;
     }
-    // The kernels work byte by byte: the fourth byte of each pixel is summed like a channel,
-    // apart from the colours, and its result lands in the destination's fourth byte.
-    const auto* src = reinterpret_cast<const uint8_t*>(srcPixels);
-    auto* dst = reinterpret_cast<uint8_t*>(dstPixels);
-    const size_t rowBytes = 4 * static_cast<size_t>(cx);
-    const size_t stride = rowBytes;
-    if (scratch.size() < rowBytes) {
-        scratch.resize(rowBytes);
+    const size_t lanes = ScratchLanes(cx);
+    if (scratch.size() < lanes) {
+        scratch.resize(lanes);
     }
-    if (rowBytes - 2 * B::Reach < MinAvx2Bytes) {
-        accumulate = AccumulateRows;
-        write = WriteRow<R>;
-    }
-    uint16_t* columns = scratch.data();
-    std::fill(columns, columns + rowBytes, uint16_t{0});
-    for (int j = 0; j < B::Taps - 1; ++j) {
-        accumulate(columns, src + j * stride, nullptr, rowBytes);
-    }
-    for (int32_t y = R; y < cy - R; ++y) {
-        const uint8_t* entering = src + (y + R) * stride;
-        const uint8_t* leaving = y > R ? src + (y - R - 1) * stride : nullptr;
-        accumulate(columns, entering, leaving, rowBytes);
-        write(columns, dst + y * stride, B::Reach, rowBytes - B::Reach);
-    }
+    std::fill(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(lanes), uint16_t{0});
+    kernel(src, dst, cx, cy, scratch.data(),
+           reinterpret_cast<const uint8_t*>(scratch.data() + ColumnLanes(cx)));
 }
 
 void SimpleOnSse2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<1>);
+    SmoothBox<1>(src, dst, cx, cy, scratch, Box<1>);
 }
 
 void ComplexOnSse2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateRows, WriteRow<2>);
+    SmoothBox<2>(src, dst, cx, cy, scratch, Box<2>);
 }
 
 #if defined(OCULANE_AVX2_PATH)
 void SimpleOnAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteSimpleAvx2);
+    SmoothBox<1>(src, dst, cx, cy, scratch, SimpleAvx2);
 }
 
 void ComplexOnAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch, AccumulateAvx2, WriteComplexAvx2);
+    SmoothBox<2>(src, dst, cx, cy, scratch, ComplexAvx2);
 }
 #endif
 

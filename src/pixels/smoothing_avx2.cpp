@@ -1,7 +1,8 @@
-// The row kernels of the box filters for AVX2, twice the width of the SSE2 ones. This file
-// alone is compiled with -mavx2, and the program calls it only after asking the processor,
-// so it may hold nothing that the rest of the program could share: no templates or inline
-// functions from headers, whose one kept copy might then be this one.
+// The box filters on AVX2, blocks of eight pixels a step, and the XOR passes of inverted
+// colours and pixel mode, 32 bytes a step. This file alone is compiled with
+// -mavx2, and the program calls it only after asking the processor, so it may hold nothing
+// that the rest of the program could share: no templates or inline functions from headers,
+// whose one kept copy might then be this one.
 #include "pixels/smoothing_passes.h"
 
 #include <immintrin.h>
@@ -9,82 +10,191 @@
 namespace smoothing::passes {
 namespace {
 
-template <int R>
-struct Box {
-    static constexpr int Taps = 2 * R + 1;
-    static constexpr int Reach = 4 * R; // bytes to the farthest tap of the same channel
-
-    static __m256i FromSums(__m256i s) {
-        if constexpr (R == 1) {
-            s = _mm256_mulhi_epu16(s, _mm256_set1_epi16(static_cast<int16_t>(DivideBy9Multiplier)));
-        } else {
-            s = _mm256_subs_epu16(s, _mm256_set1_epi16(1)); // s - 1, with 0 staying 0
-            s = _mm256_mulhi_epu16(s,
-                                   _mm256_set1_epi16(static_cast<int16_t>(DivideBy25Multiplier)));
-        }
-        return _mm256_srli_epi16(s, DivideShift);
-    }
+// The column sums of a block of eight pixels, four 16-bit lanes a pixel (the fourth byte's
+// lane rides along), in the order that unpacking a 32-byte load gives, which packing puts
+// back: X holds pixels 0, 1 | 4, 5 of the block and Y pixels 2, 3 | 6, 7.
+struct Block {
+    __m256i X, Y;
 };
 
-__m256i Widen(const uint8_t* p) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+// The block's sums one row down: plus the entering row's bytes, minus the leaving row's.
+// Each lane takes its two bytes side by side and one multiply-add makes entering - leaving.
+Block Rise(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving) {
+    const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entering));
+    const __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(leaving));
+    const __m256i plusMinus = _mm256_set1_epi16(static_cast<int16_t>(0xFF01)); // bytes 1, -1
+    auto* c = reinterpret_cast<__m256i*>(columns);
+    const __m256i x = _mm256_add_epi16(
+        _mm256_loadu_si256(c), _mm256_maddubs_epi16(_mm256_unpacklo_epi8(in, out), plusMinus));
+    const __m256i y = _mm256_add_epi16(
+        _mm256_loadu_si256(c + 1), _mm256_maddubs_epi16(_mm256_unpackhi_epi8(in, out), plusMinus));
+    _mm256_storeu_si256(c, x);
+    _mm256_storeu_si256(c + 1, y);
+    return {x, y};
 }
 
-// Sixteen sums of the taps along the row, for the bytes [at, at + 16).
+// The 3 x 3 box's results from its sums: s / 9.
+__m256i NinthOf(__m256i s) {
+    return _mm256_mulhi_epu16(s, _mm256_set1_epi16(static_cast<int16_t>(DivideBy9Multiplier)));
+}
+
+// The 5 x 5 box's results from its sums less one, s - 1 (-1 for a sum of 0): (s - 1) / 25,
+// signed, so that -1 stays -1 and packs to 0.
+__m256i TwentyFifthOfLessOne(__m256i s) {
+    s = _mm256_mulhi_epi16(s, _mm256_set1_epi16(static_cast<int16_t>(DivideBy25Multiplier)));
+    return _mm256_srai_epi16(s, DivideBy25Shift);
+}
+
+// The eight smoothed pixels of a block from its column sums and its neighbours' nearest: the
+// taps along the row are the sums of the pixels 1 and 2 to each side, put in place by lane
+// shuffles (2 pixels are a 128-bit half, 1 pixel half of that).
 template <int R>
-__m256i RowSums(const uint16_t* columns, size_t at) {
-    const uint16_t* p = columns + at - Box<R>::Reach;
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    for (int t = 1; t < Box<R>::Taps; ++t) {
-        s = _mm256_add_epi16(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4 * t)));
+__m256i Smoothed(__m256i previousY, const Block& block, __m256i nextX) {
+    const __m256i x = block.X, y = block.Y;
+    const __m256i back2 = _mm256_permute2x128_si256(previousY, y, 0x21); // -2, -1 | 2, 3
+    const __m256i ahead2 = _mm256_permute2x128_si256(x, nextX, 0x21);    //  4,  5 | 8, 9
+    const __m256i back1 = _mm256_alignr_epi8(x, back2, 8);               // -1,  0 | 3, 4
+    const __m256i between = _mm256_alignr_epi8(y, x, 8);                 //  1,  2 | 5, 6
+    const __m256i ahead1 = _mm256_alignr_epi8(ahead2, y, 8);             //  3,  4 | 7, 8
+    if constexpr (R == 1) {
+        const __m256i sumX = _mm256_add_epi16(_mm256_add_epi16(back1, x), between);
+        const __m256i sumY = _mm256_add_epi16(_mm256_add_epi16(between, y), ahead1);
+        return _mm256_packus_epi16(NinthOf(sumX), NinthOf(sumY));
+    } else {
+        // The one that the weight takes off every sum, taken off the three taps both share.
+        const __m256i middle = _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(x, between), y),
+                                                _mm256_set1_epi16(1));
+        const __m256i sumX = _mm256_add_epi16(middle, _mm256_add_epi16(back2, back1));
+        const __m256i sumY = _mm256_add_epi16(middle, _mm256_add_epi16(ahead1, ahead2));
+        return _mm256_packus_epi16(TwentyFifthOfLessOne(sumX), TwentyFifthOfLessOne(sumY));
     }
-    return s;
 }
 
-// Writes the bytes [first, last) of one destination row from the column sums; the span
-// holds at least MinAvx2Bytes.
+// Blocks that reach into the border are stored through a mask of the pixels in [R, cx - R).
+__m256i InsideMask(size_t first, int32_t from, int32_t to) {
+    const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(first)),
+                                       _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i fromOn = _mm256_cmpgt_epi32(x, _mm256_set1_epi32(from - 1));
+    const __m256i beforeTo = _mm256_cmpgt_epi32(_mm256_set1_epi32(to), x);
+    return _mm256_and_si256(fromOn, beforeTo);
+}
+
+// One pass over a row of the picture: the window's column sums move down a row, block by
+// block, and each block's smoothed pixels are written while its sums are still in registers.
+// A block is smoothed once the next one has risen. The row's last, short block is read
+// whole, into the next row, which only sums lanes that no written pixel takes; where that
+// would read past the picture's end, the entering row's block rises from a copy padded with
+// zeros. A leaving row has at least 2R + 1 rows, 9 pixels, after it: never too few.
 template <int R>
-void WriteRow(const uint16_t* columns, uint8_t* out, size_t first, size_t last) {
-    auto write32 = [columns, out](size_t at) {
-        const __m256i lo = Box<R>::FromSums(RowSums<R>(columns, at));
-        const __m256i hi = Box<R>::FromSums(RowSums<R>(columns, at + 16));
-        // The pack works within each 128-bit half; put the quarters back in order.
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), bytes);
+class Row {
+public:
+    Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx,
+        size_t pixelsToEnd)
+        : Columns(columns), Entering(entering), Leaving(leaving), Cx(cx),
+          Blocks((static_cast<size_t>(cx) + 7) / 8),
+          Direct(pixelsToEnd / 8 < Blocks ? pixelsToEnd / 8 : Blocks) {}
+
+    Block RiseAt(size_t k) const {
+        if (k < Direct) {
+            return Rise(Columns + 32 * k, Entering + 32 * k, Leaving + 32 * k);
+        }
+        if (k >= Blocks) {
+            return {_mm256_setzero_si256(), _mm256_setzero_si256()};
+        }
+        uint8_t in[32] = {};
+        for (size_t i = 0; i < 4 * (static_cast<size_t>(Cx) - 8 * k); ++i) {
+            in[i] = Entering[32 * k + i];
+        }
+        return Rise(Columns + 32 * k, in, Leaving + 32 * k);
+    }
+
+    // Only the column sums: while the window fills.
+    void RiseOnly() const {
+        for (size_t k = 0; k < Blocks; ++k) {
+            RiseAt(k);
+        }
+    }
+
+    void Smooth(uint32_t* out) const {
+        // Blocks [1, whole) lie within [R, cx - R); the others go through a mask of those.
+        const size_t whole = (static_cast<size_t>(Cx) - R) / 8;
+        __m256i previousY = _mm256_setzero_si256();
+        Block block = RiseAt(0);
+        for (size_t b = 0; b < Blocks; ++b) {
+            const Block next = RiseAt(b + 1);
+            const __m256i pixels = Smoothed<R>(previousY, block, next.X);
+            auto* at = reinterpret_cast<__m256i*>(out + 8 * b);
+            if (b >= 1 && b < whole) {
+                _mm256_storeu_si256(at, pixels);
+            } else {
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), InsideMask(8 * b, R, Cx - R),
+                                       pixels);
+            }
+            previousY = block.Y;
+            block = next;
+        }
+    }
+
+private:
+    uint16_t* Columns;
+    const uint8_t* Entering;
+    const uint8_t* Leaving;
+    int32_t Cx;
+    size_t Blocks; // of eight pixels, the last one short when cx is not a multiple of 8
+    size_t Direct; // the blocks read in place
+};
+
+template <int R>
+void Box(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
+         const uint8_t* zeros) {
+    const auto row = [src, cx](int32_t y) {
+        return reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * cx);
     };
-    size_t b = first;
-    for (; b + 32 <= last; b += 32) {
-        write32(b);
+    const auto toEnd = [cx, cy](int32_t y) { return static_cast<size_t>(cy - y) * cx; };
+    for (int32_t y = 0; y < 2 * R; ++y) {
+        Row<R>(columns, row(y), zeros, cx, toEnd(y)).RiseOnly();
     }
-    // The last block overlaps the previous one; it writes the same values again.
-    if (b < last) {
-        write32(last - 32);
+    for (int32_t y = R; y < cy - R; ++y) {
+        const uint8_t* leaving = y > R ? row(y - R - 1) : zeros;
+        Row<R>(columns, row(y + R), leaving, cx, toEnd(y + R))
+            .Smooth(dst + static_cast<size_t>(y) * cx);
     }
 }
 
 } // namespace
 
-void AccumulateAvx2(uint16_t* columns, const uint8_t* add, const uint8_t* sub, size_t n) {
-    size_t b = 0;
-    for (; b + 16 <= n; b += 16) {
-        __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + b));
-        c = _mm256_add_epi16(c, Widen(add + b));
-        if (sub) {
-            c = _mm256_sub_epi16(c, Widen(sub + b));
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns + b), c);
+void SimpleAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
+                const uint8_t* zeros) {
+    Box<1>(src, dst, cx, cy, columns, zeros);
+}
+
+void ComplexAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
+                 const uint8_t* zeros) {
+    Box<2>(src, dst, cx, cy, columns, zeros);
+}
+
+void XorEachAvx2(const uint32_t* in, uint32_t* out, size_t n, uint32_t value) {
+    size_t i = 0;
+    const __m256i v = _mm256_set1_epi32(static_cast<int32_t>(value));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(p, v));
     }
-    for (; b < n; ++b) {
-        columns[b] = static_cast<uint16_t>(columns[b] + add[b] - (sub ? sub[b] : 0));
+    for (; i < n; ++i) {
+        out[i] = in[i] ^ value;
     }
 }
 
-void WriteSimpleAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last) {
-    WriteRow<1>(columns, out, first, last);
-}
-
-void WriteComplexAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last) {
-    WriteRow<2>(columns, out, first, last);
+void XorRowAvx2(const uint32_t* in, uint32_t* out, const uint32_t* flips, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flips + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(p, f));
+    }
+    for (; i < n; ++i) {
+        out[i] = in[i] ^ flips[i];
+    }
 }
 
 } // namespace smoothing::passes

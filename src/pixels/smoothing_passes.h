@@ -1,4 +1,4 @@
-// The row kernels of the box filters, one set per instruction set.
+// The box filters' kernels, one set per instruction set, and what they share.
 #pragma once
 
 #include <cstddef>
@@ -6,24 +6,36 @@
 
 namespace smoothing::passes {
 
-// floor(x * M / 2^19) equals x / 9 for x <= 9 * 255 and x / 25 for x <= 25 * 255; the
-// unit tests check every path against the literal definition on random pictures.
-constexpr uint16_t DivideBy9Multiplier = 58255;
+// Division by a high multiply: floor(x * 7282 / 2^16) equals x / 9 for x <= 9 * 255, and
+// floor(x * 20972 / 2^19) equals x / 25 for x <= 25 * 255, also in signed 16-bit lanes,
+// where -1 stays -1 and packs to 0. The unit tests check every path against the literal
+// definition on random pictures.
+constexpr uint16_t DivideBy9Multiplier = 7282;
 constexpr uint16_t DivideBy25Multiplier = 20972;
-constexpr int DivideShift = 3; // on top of the 16 bits that a high multiply drops
+constexpr int DivideBy25Shift = 3; // on top of the 16 bits that a high multiply drops
 
-// columns[b] += add[b] - sub[b] for the bytes [0, n); with sub null, only the addition.
-using AccumulateKernel = void (*)(uint16_t* columns, const uint8_t* add, const uint8_t* sub,
-                                  size_t n);
-// Writes the bytes [first, last) of one destination row from the column sums, which hold
-// the sums down the window for every byte of the row.
-using WriteKernel = void (*)(const uint16_t* columns, uint8_t* out, size_t first, size_t last);
+// The scratch a box needs for a row of cx pixels, in 16-bit lanes: the column sums of the
+// window, four lanes a pixel, for the row rounded up to whole blocks of eight pixels, and a
+// row of zero bytes as long, which leaves the window while it fills. Either path's kernels
+// keep the sums in an order of their own.
+constexpr size_t ColumnLanes(int32_t cx) {
+    return 32 * ((static_cast<size_t>(cx) + 7) / 8);
+}
+constexpr size_t ScratchLanes(int32_t cx) {
+    return ColumnLanes(cx) + ColumnLanes(cx) / 2;
+}
 
-// Compiled for AVX2 in a translation unit of their own: call only where ProcessorHasAvx2().
-// The write kernels need a span of at least MinAvx2Bytes.
-void AccumulateAvx2(uint16_t* columns, const uint8_t* add, const uint8_t* sub, size_t n);
-void WriteSimpleAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last);
-void WriteComplexAvx2(const uint16_t* columns, uint8_t* out, size_t first, size_t last);
-constexpr size_t MinAvx2Bytes = 32;
+// A whole box over the picture, on AVX2: compiled in a translation unit of its own, so call
+// only where ProcessorHasAvx2(). cx and cy are at least the box's side; columns holds
+// ColumnLanes(cx) lanes and zeros ColumnLanes(cx) / 2 lanes of zero bytes.
+void SimpleAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
+                const uint8_t* zeros);
+void ComplexAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
+                 const uint8_t* zeros);
+
+// The XOR passes of inverted colours and pixel mode on AVX2, likewise only where
+// ProcessorHasAvx2(): out[i] = in[i] ^ value, and out[i] = in[i] ^ flips[i], for [0, n).
+void XorEachAvx2(const uint32_t* in, uint32_t* out, size_t n, uint32_t value);
+void XorRowAvx2(const uint32_t* in, uint32_t* out, const uint32_t* flips, size_t n);
 
 } // namespace smoothing::passes

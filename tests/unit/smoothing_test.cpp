@@ -177,6 +177,38 @@ TEST_P(SmoothingPaths, TheFourthByteIsNeverRead) {
     }
 }
 
+// Every sum a box can make, each at the centre of a block of its own size: n taps of 255, one
+// of r and the rest 0 make n * 255 + r, which with n = 0 .. 2R + 1 squared and r = 0 .. 255
+// is every sum from 0 to the full box's. The division is where a wrong constant shows.
+TEST_P(SmoothingPaths, EverySumTheBoxesCanMake) {
+    for (int r : {1, 2}) {
+        const int side = 2 * r + 1, taps = side * side;
+        const int blocks = taps * 256 + 1, across = 8;
+        const int cx = across * side, cy = (blocks + across - 1) / across * side;
+        Buffer src(static_cast<size_t>(cx) * cy, 0);
+        for (int i = 0; i < blocks; ++i) {
+            const int n = i / 256, rest = i % 256;
+            const int left = i % across * side, top = i / across * side;
+            for (int t = 0; t <= n && t < taps; ++t) {
+                for (int k = 0; k < 3; ++k) {
+                    // Each channel its own remainder, so that they differ.
+                    At(src, cx, left + t % side, top + t / side, k) =
+                        static_cast<uint8_t>(t < n ? 255 : (rest + 85 * k) % 256);
+                }
+            }
+        }
+        Buffer expected(src.size(), 0), actual(src.size(), 0);
+        if (r == 1) {
+            SmoothSimpleReference(src.data(), expected.data(), cx, cy);
+            Simple(src.data(), actual.data(), cx, cy);
+        } else {
+            SmoothComplexReference(src.data(), expected.data(), cx, cy);
+            Complex(src.data(), actual.data(), cx, cy);
+        }
+        ASSERT_EQ(Difference(actual, expected, cx, cy, r), "") << "radius " << r;
+    }
+}
+
 // Saturated pictures reach the largest sums, where a wrong divisor shows first.
 TEST_P(SmoothingPaths, UniformAreas) {
     struct Case {
