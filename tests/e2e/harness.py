@@ -1019,6 +1019,12 @@ class Desktop:
     def mouse_move(self, x, y):
         self.tool("xdotool", "mousemove", *map(str, self.to_x(x, y)))
 
+    def window_under_pointer(self):
+        """The X id of the top-level window the pointer is over, which a click reaches."""
+        out = dict(line.split("=", 1) for line in
+                   self.tool("xdotool", "getmouselocation", "--shell").split())
+        return int(out["WINDOW"])
+
     def mouse_position(self):
         out = dict(line.split("=", 1) for line in
                    self.tool("xdotool", "getmouselocation", "--shell").split())

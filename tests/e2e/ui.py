@@ -214,8 +214,15 @@ def wait_menu_text(s, menu, words, lang="eng"):
 
 def choose(s, menu, label):
     """Clicks an item and waits for the menu to close: no menu left in its place, neither
-    this one nor one opened again there, which the click must have reached as well."""
-    s.desktop.click(*menu.centre(label))
+    this one nor one opened again there, which the click must have reached as well. The
+    click waits until the item is what the pointer is over: Wine's tray window, at the top
+    left too, can stand over the menu's first items for a while after it opens."""
+    at = menu.centre(label)
+    s.desktop.mouse_move(*at)
+    poll(lambda: s.desktop.window_under_pointer() in {int(w.id, 16) for w in menus_at(s, menu)},
+         15, f"the menu's item {label or 'the separator'} at {at} uncovered "
+             f"(tray {s.desktop.tray_window()})")
+    s.desktop.click(*at)
     poll(lambda: not menus_at(s, menu), 10,
          f"the menu to close after choosing {label or 'the separator'}")
 
