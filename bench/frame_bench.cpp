@@ -46,7 +46,7 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
     canvas.CreateBrushes();
     canvas.MakeFrameRegions(g);
     canvas.MakePixelBuffers(g);
-    canvas.MakeCaptureBitmap(screen, g);
+    canvas.MakeCaptureBitmap(g);
 
     // Stands in for the screen beneath the loupe and for the window's paint DC.
     fw::MemorySurface picture(screen), window(screen);

@@ -145,7 +145,7 @@ Row Measure(const Case& c, HDC screen, HDC reference, ProbeWindow& probeWindow, 
     canvas.CreateBrushes();
     canvas.MakeFrameRegions(g);
     canvas.MakePixelBuffers(g);
-    canvas.MakeCaptureBitmap(reference, g);
+    canvas.MakeCaptureBitmap(g);
     LiveFeed feed;
     feed.Make(g);
     // Stands in for the window's paint DC.

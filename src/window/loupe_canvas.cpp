@@ -102,7 +102,7 @@ void LoupeCanvas::MakePixelBuffers(const LoupeGeometry& g) {
     FramesMade = false;
 }
 
-void LoupeCanvas::MakeCaptureBitmap(HDC /*reference*/, const LoupeGeometry& g) {
+void LoupeCanvas::MakeCaptureBitmap(const LoupeGeometry& g) {
     CaptureBits = MakeDib(CaptureSurface, g.LoupeCx + 1, g.LoupeCy + 1);
     CaptureStride = CaptureBits ? static_cast<size_t>(g.LoupeCx) + 1 : 0;
 }

@@ -43,7 +43,7 @@ public:
     // Replaced at each show, for the geometry of that show.
     void MakeFrameRegions(const LoupeGeometry& g);
     void MakePixelBuffers(const LoupeGeometry& g);
-    void MakeCaptureBitmap(HDC reference, const LoupeGeometry& g);
+    void MakeCaptureBitmap(const LoupeGeometry& g);
     // Each bitmap goes back out of its context before the context and the bitmap go.
     void ReleaseSurfaces();
 

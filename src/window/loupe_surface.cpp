@@ -76,7 +76,7 @@ void LoupeSurface::Prepare(const SettingsRecord& settings) {
     Marks.Grid = GridFor(Where, settings.Loupe_Zoom);
     Canvas.MakeFrameRegions(Where);
     Canvas.MakePixelBuffers(Where);
-    Canvas.MakeCaptureBitmap(ReferenceDC.Get(), Where);
+    Canvas.MakeCaptureBitmap(Where);
     Feed.Make(Where);
 }
 

@@ -65,7 +65,7 @@ void Paint(Surface& window, const LoupeGeometry& g, const PixelMarks* marks, boo
         canvas.CreateBrushes();
         canvas.MakeFrameRegions(g);
         canvas.MakePixelBuffers(g);
-        canvas.MakeCaptureBitmap(reference.Dc.Get(), g);
+        canvas.MakeCaptureBitmap(g);
     }
     ASSERT_TRUE(canvas.HasPixelBuffers());
 
@@ -229,7 +229,7 @@ TEST(PixelModeCanvas, TheFramesAndTheLabelAreWhatTheSystemDrawsForThem) {
                 if (!canvas.HasPixelBuffers()) {
                     canvas.MakeFrameRegions(g);
                     canvas.MakePixelBuffers(g);
-                    canvas.MakeCaptureBitmap(reference.Dc.Get(), g);
+                    canvas.MakeCaptureBitmap(g);
                 }
                 canvas.MakeFrameRegions(g); // as a new zoom makes them
                 std::vector<uint32_t> named(static_cast<size_t>(g.LoupeCx) * g.LoupeCy);
