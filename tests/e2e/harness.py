@@ -1019,15 +1019,16 @@ class Desktop:
     def mouse_move(self, x, y):
         self.tool("xdotool", "mousemove", *map(str, self.to_x(x, y)))
 
+    def _mouse_location(self):
+        return dict(line.split("=", 1) for line in
+                    self.tool("xdotool", "getmouselocation", "--shell").split())
+
     def window_under_pointer(self):
         """The X id of the top-level window the pointer is over, which a click reaches."""
-        out = dict(line.split("=", 1) for line in
-                   self.tool("xdotool", "getmouselocation", "--shell").split())
-        return int(out["WINDOW"])
+        return int(self._mouse_location()["WINDOW"])
 
     def mouse_position(self):
-        out = dict(line.split("=", 1) for line in
-                   self.tool("xdotool", "getmouselocation", "--shell").split())
+        out = self._mouse_location()
         return self.from_x(int(out["X"]), int(out["Y"]))
 
     def cursor_hot_spot(self):
