@@ -54,7 +54,7 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
     window.Replace(fw::Bitmap(::CreateCompatibleBitmap(screen, c.Side, c.Side)));
     DrawPicture(picture.Get(), c.Side);
 
-    const smoothing::SmoothRoutine smooth = smoothing::ChooseSmoothing(c.AntiAlias);
+    const int smooth = smoothing::BoxRadius(c.AntiAlias);
     const std::u16string label = ZoomLabel(c.Zoom);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(SettingsRecord{}.Opacity), 0};
     const BLENDFUNCTION blend254{AC_SRC_OVER, 0, 254, 0};
@@ -88,19 +88,22 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
             break;
         }
         unit.Time(capturePicture); // the unit: the loupe's own capture copy, 1:1
+        // The stages with inverted colours and pixel mode on: with smoothing, the inversion
+        // and the grid are drawn by the smoothing's pass, which is timed with them.
         Picture finished = Picture::Enlarged;
-        enlarge.Time([&] { canvas.Enlarge(g); });
-        smoothed.Time([&] { finished = canvas.Smooth(g, smooth); });
-        const Picture beforeInversion = finished;
-        inverted.Time([&] { finished = canvas.Invert(g, beforeInversion); });
-        marked.Time([&] { finished = canvas.MarkPixels(g, marks, finished); });
+        enlarge.Time([&] { canvas.Enlarge(g, smooth); });
+        smoothed.Time([&] { finished = canvas.Smooth(g, smooth, true, &marks); });
+        inverted.Time([&] { canvas.Invert(g, finished); });
+        marked.Time([&] {
+            canvas.DrawGrid(g, marks, finished);
+            canvas.FrameCentre(g, marks, finished);
+        });
         frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, finished); });
         readout.Time([&] { canvas.DrawReadout(g, marks, finished); });
         show.Time([&] { canvas.Show(window.Get(), g, blend, finished); });
-        canvas.DrawEnlargedFrames(g, 0, label, beforeInversion);
         show254.Time([&] {
             ::BitBlt(window.Get(), 0, 0, side, side, capture, 0, 0, SRCCOPY);
-            canvas.Show(window.Get(), g, blend254, beforeInversion);
+            canvas.Show(window.Get(), g, blend254, finished);
         });
         for (int variant = 0; variant < Variants; ++variant) {
             capturePicture();

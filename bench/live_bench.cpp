@@ -152,7 +152,7 @@ Row Measure(const Case& c, HDC screen, HDC reference, ProbeWindow& probeWindow, 
     fw::MemorySurface window(reference);
     window.Replace(fw::Bitmap(::CreateCompatibleBitmap(reference, side, side)));
 
-    const smoothing::SmoothRoutine smooth = smoothing::ChooseSmoothing(AntiAlias);
+    const int smooth = smoothing::BoxRadius(AntiAlias);
     const std::u16string label = ZoomLabel(Zoom);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(SettingsRecord{}.Opacity), 0};
     const Rect areas[2] = {{0, 0, side, side}, {side, 0, 2 * side, side}};

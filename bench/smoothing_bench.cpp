@@ -56,6 +56,28 @@ void Reference(benchmark::State& state) {
     }
 }
 
+// The boxes as the enlarged view's paint calls them: the rows of a picture enlarged by the zoom
+// (state.range(1)), each source row stored once and named by a row table, and each smoothed
+// row XORed with inverted colours on its way out (state.range(2) is the radius).
+void RowTable(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const int zoom = static_cast<int>(state.range(1));
+    const RowsRoutine box = BoxRowsFor(static_cast<int>(state.range(2)));
+    Buffers b(side);
+    std::vector<const uint32_t*> rows(static_cast<size_t>(side));
+    for (size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = b.Src.data() + y / static_cast<size_t>(zoom) * static_cast<size_t>(side);
+    }
+    const std::vector<uint32_t> inverted(FlipRowPixels(side), 0x00FFFFFF);
+    const std::vector<const uint32_t*> flips(rows.size(), inverted.data());
+    for (auto _ : state) {
+        box({rows.data(), b.Src.data() + b.Src.size(), flips.data()}, b.Dst.data(), side, side,
+            b.Work);
+        benchmark::DoNotOptimize(b.Dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // The unit of every ratio: a plain copy of the buffer the routines write, cx * cy * 4 bytes.
 void Copy(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
@@ -107,6 +129,7 @@ BENCHMARK(Grid)
     ->Args({500, 40})
     ->Args({500, 80});
 BENCHMARK(Copy)->Name("Copy")->Arg(200)->Arg(500);
+BENCHMARK(RowTable)->Name("RowTable")->ArgsProduct({{200, 500}, {1, 2, 4, 8}, {1, 2}});
 BENCHMARK(Fast<SmoothSimple>)->Name("SmoothSimple")->Arg(200)->Arg(500);
 BENCHMARK(Fast<SmoothComplex>)->Name("SmoothComplex")->Arg(200)->Arg(500);
 BENCHMARK(Reference<SmoothSimpleReference>)->Name("SimpleReference")->Arg(200)->Arg(500);

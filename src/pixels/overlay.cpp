@@ -60,26 +60,3 @@ void Overlay::Apply(uint32_t* bits) const {
         from += run.Length;
     }
 }
-
-void Overlay::Save(const uint32_t* bits, std::vector<uint32_t>& saved) const {
-    saved.resize(Drawn.size());
-    uint32_t* to = saved.data();
-    for (const Run& run : Runs) {
-        std::memcpy(to, bits + run.At, run.Length * sizeof(uint32_t));
-        to += run.Length;
-    }
-}
-
-void Overlay::Restore(uint32_t* bits, const std::vector<uint32_t>& saved) const {
-    const uint32_t* from = saved.data();
-    const size_t available = std::min(saved.size(), Drawn.size());
-    size_t done = 0;
-    for (const Run& run : Runs) {
-        if (done + run.Length > available) {
-            break;
-        }
-        std::memcpy(bits + run.At, from, run.Length * sizeof(uint32_t));
-        from += run.Length;
-        done += run.Length;
-    }
-}

@@ -24,10 +24,6 @@ public:
 
     // The drawn pixels onto bits, a picture of the same size.
     void Apply(uint32_t* bits) const;
-    // What Apply is about to cover, into saved, and back from it: for a picture that must
-    // keep its own pixels for the next paint.
-    void Save(const uint32_t* bits, std::vector<uint32_t>& saved) const;
-    void Restore(uint32_t* bits, const std::vector<uint32_t>& saved) const;
 
     size_t Pixels() const { return Drawn.size(); }
 

@@ -60,10 +60,12 @@ __m128i Straddling(__m128i a, __m128i b) {
 // compiled them wrongly (the whole block read here, border pixels written there), as the
 // unit tests and valgrind showed; they run at the ends of rows only.
 [[gnu::noinline]] Block RisePadded(uint16_t* columns, const uint8_t* entering,
-                                   const uint8_t* leaving, size_t pixels) {
-    uint8_t in[16] = {};
-    std::memcpy(in, entering, 4 * std::min<size_t>(pixels, 4));
-    return Rise(columns, in, leaving);
+                                   const uint8_t* leaving, size_t enteringPixels,
+                                   size_t leavingPixels) {
+    uint8_t in[16] = {}, out[16] = {};
+    std::memcpy(in, entering, 4 * std::min<size_t>(enteringPixels, 4));
+    std::memcpy(out, leaving, 4 * std::min<size_t>(leavingPixels, 4));
+    return Rise(columns, in, out);
 }
 
 template <int R>
@@ -91,14 +93,15 @@ __m128i Smoothed(__m128i previousY, const Block& block, __m128i nextX) {
 // A block is smoothed once the next one has risen. The row's last, short block is read
 // whole, into the next row, which only sums lanes that no written pixel takes; where that
 // would read past the picture's end, the entering row's block rises from a copy padded with
-// zeros. A leaving row has at least 2R + 1 rows, 9 pixels, after it: never too few.
+// zeros, and so does the leaving row's where it is the picture's last row too.
 template <int R>
 class Row {
 public:
     Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx,
-        size_t pixelsToEnd)
+        size_t enteringToEnd, size_t leavingToEnd)
         : Columns(columns), Entering(entering), Leaving(leaving), Cx(cx),
-          Blocks((static_cast<size_t>(cx) + 3) / 4), Direct(std::min(Blocks, pixelsToEnd / 4)) {}
+          Blocks((static_cast<size_t>(cx) + 3) / 4),
+          Direct(std::min({Blocks, enteringToEnd / 4, leavingToEnd / 4})) {}
 
     Block RiseAt(size_t k) const {
         if (k < Direct) {
@@ -107,8 +110,8 @@ public:
         if (k >= Blocks) {
             return {_mm_setzero_si128(), _mm_setzero_si128()};
         }
-        return RisePadded(Columns + 16 * k, Entering + 16 * k, Leaving + 16 * k,
-                          static_cast<size_t>(Cx) - 4 * k);
+        const size_t pixels = static_cast<size_t>(Cx) - 4 * k;
+        return RisePadded(Columns + 16 * k, Entering + 16 * k, Leaving + 16 * k, pixels, pixels);
     }
 
     // Only the column sums: while the window fills.
@@ -118,14 +121,19 @@ public:
         }
     }
 
-    void Smooth(uint32_t* out) const {
+    // flips, when not null, holds a whole number of blocks.
+    void Smooth(uint32_t* out, const uint32_t* flips) const {
         // Blocks [1, whole) lie within [R, cx - R); the others are written pixel by pixel.
         const size_t whole = (static_cast<size_t>(Cx) - R) / 4;
         __m128i previousY = _mm_setzero_si128();
         Block block = RiseAt(0);
         for (size_t b = 0; b < Blocks; ++b) {
             const Block next = RiseAt(b + 1);
-            const __m128i pixels = Smoothed<R>(previousY, block, next.X);
+            __m128i pixels = Smoothed<R>(previousY, block, next.X);
+            if (flips) {
+                pixels = _mm_xor_si128(
+                    pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(flips + 4 * b)));
+            }
             if (b >= 1 && b < whole) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * b), pixels);
             } else {
@@ -160,7 +168,8 @@ private:
 template <int R>
 class Row {
 public:
-    Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx, size_t)
+    Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx, size_t,
+        size_t)
         : Columns(columns), Entering(entering), Leaving(leaving), Cx(cx) {}
 
     void RiseOnly() {
@@ -169,15 +178,17 @@ public:
         }
     }
 
-    void Smooth(uint32_t* out) {
+    void Smooth(uint32_t* out, const uint32_t* flips) {
         RiseOnly();
         auto* bytes = reinterpret_cast<uint8_t*>(out);
+        const auto* flipBytes = reinterpret_cast<const uint8_t*>(flips);
         for (size_t b = 4 * R; b < 4 * static_cast<size_t>(Cx - R); ++b) {
             uint32_t s = 0;
             for (int t = -R; t <= R; ++t) {
                 s += Columns[b + 4 * t];
             }
-            bytes[b] = static_cast<uint8_t>(R == 1 ? SimpleFromSum(s) : ComplexFromSum(s));
+            const uint32_t value = R == 1 ? SimpleFromSum(s) : ComplexFromSum(s);
+            bytes[b] = static_cast<uint8_t>(flips ? value ^ flipBytes[b] : value);
         }
     }
 
@@ -191,21 +202,28 @@ private:
 
 // A separable box: running column sums over the rows of the window, then the taps along
 // each row, in one pass a row. Same result as summing every tap, since all sums are exact
-// integers.
+// integers. Where the window holds the same rows as for the row above, as in the middle of
+// a tall enlarged pixel, the row above's pixels are the answer.
 template <int R>
-void Box(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
-         const uint8_t* zeros) {
-    const auto row = [src, cx](int32_t y) {
-        return reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * cx);
-    };
-    const auto toEnd = [cx, cy](int32_t y) { return static_cast<size_t>(cy - y) * cx; };
+void Box(const BoxJob& job) {
+    const int32_t cx = job.Cx;
+    const size_t zerosToEnd = ColumnLanes(cx) / 4; // pixels of zero bytes
+    const auto row = [&job](int32_t y) { return reinterpret_cast<const uint8_t*>(job.Rows[y]); };
+    const auto toEnd = [&job](int32_t y) { return static_cast<size_t>(job.End - job.Rows[y]); };
+    const auto flips = [&job](int32_t y) { return job.Flips ? job.Flips[y] : nullptr; };
     for (int32_t y = 0; y < 2 * R; ++y) {
-        Row<R>(columns, row(y), zeros, cx, toEnd(y)).RiseOnly();
+        Row<R>(job.Columns, row(y), job.Zeros, cx, toEnd(y), zerosToEnd).RiseOnly();
     }
-    for (int32_t y = R; y < cy - R; ++y) {
-        const uint8_t* leaving = y > R ? row(y - R - 1) : zeros;
-        Row<R>(columns, row(y + R), leaving, cx, toEnd(y + R))
-            .Smooth(dst + static_cast<size_t>(y) * cx);
+    for (int32_t y = R; y < job.Cy - R; ++y) {
+        uint32_t* const out = job.Dst + static_cast<size_t>(y) * cx;
+        if (y > R && job.Rows[y + R] == job.Rows[y - R - 1] && flips(y) == flips(y - 1)) {
+            std::memcpy(out + R, out - cx + R, 4 * static_cast<size_t>(cx - 2 * R));
+            continue;
+        }
+        const bool full = y > R;
+        Row<R>(job.Columns, row(y + R), full ? row(y - R - 1) : job.Zeros, cx, toEnd(y + R),
+               full ? toEnd(y - R - 1) : zerosToEnd)
+            .Smooth(out, flips(y));
     }
 }
 
@@ -221,11 +239,11 @@ bool HasAvx2() {
     return has;
 }
 
-using BoxKernel = void (*)(const uint32_t*, uint32_t*, int32_t, int32_t, uint16_t*, const uint8_t*);
+using BoxKernel = void (*)(const BoxJob&);
 
 // The scratch holds the column sums, zero before the first row, and a row of zero bytes.
 template <int R>
-void SmoothBox(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
+void SmoothBox(const BoxRows& src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
                BoxKernel kernel) {
     if (cx < 2 * R + 1 || cy < 2 * R + 1) {
         return;
@@ -235,27 +253,28 @@ void SmoothBox(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scrat
         scratch.resize(lanes);
     }
     std::fill(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(lanes), uint16_t{0});
-    kernel(src, dst, cx, cy, scratch.data(),
-           reinterpret_cast<const uint8_t*>(scratch.data() + ColumnLanes(cx)));
+    kernel({src.Rows, src.End, src.Flips, dst, cx, cy, scratch.data(),
+            reinterpret_cast<const uint8_t*>(scratch.data() + ColumnLanes(cx))});
 }
 
-void SimpleOnSse2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch, Box<1>);
+template <int R, BoxKernel Kernel>
+void RowsOnKernel(const BoxRows& src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    SmoothBox<R>(src, dst, cx, cy, scratch, Kernel);
 }
 
-void ComplexOnSse2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch, Box<2>);
+// A picture of rows of exactly cx pixels, one after another, as rows for a box.
+template <int R, BoxKernel Kernel>
+void OnContiguous(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
+    if (cx <= 0 || cy <= 0) {
+        return;
+    }
+    std::vector<const uint32_t*> rows(static_cast<size_t>(cy));
+    for (size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = src + y * static_cast<size_t>(cx);
+    }
+    SmoothBox<R>({rows.data(), src + rows.size() * static_cast<size_t>(cx), nullptr}, dst, cx, cy,
+                 scratch, Kernel);
 }
-
-#if defined(OCULANE_AVX2_PATH)
-void SimpleOnAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<1>(src, dst, cx, cy, scratch, SimpleAvx2);
-}
-
-void ComplexOnAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<2>(src, dst, cx, cy, scratch, ComplexAvx2);
-}
-#endif
 
 } // namespace
 
@@ -275,19 +294,59 @@ void SmoothComplex(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, S
     routine(src, dst, cx, cy, scratch);
 }
 
-SmoothRoutine ChooseSmoothing(int32_t antiAlias) {
-    switch (antiAlias) {
-    case 1:
-        return SmoothSimple;
-    case 2:
-        return SmoothComplex;
-    default:
-        return SmoothNone;
+int BoxRadius(int32_t antiAlias) {
+    return antiAlias == 1 || antiAlias == 2 ? antiAlias : 0;
+}
+
+RowsRoutine BoxRowsFor(int radius) {
+    static const RowsRoutine simple = BoxRowsOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 1);
+    static const RowsRoutine complex = BoxRowsOn(HasAvx2() ? Path::Avx2 : Path::Sse2, 2);
+    return radius == 1 ? simple : radius == 2 ? complex : nullptr;
+}
+
+void FillBorder(uint32_t* dst, int32_t cx, int32_t cy, int radius, const uint32_t* const* flips) {
+    if (cx <= 0 || cy <= 0 || radius <= 0) {
+        return;
+    }
+    const size_t width = static_cast<size_t>(cx);
+    const auto fill = [&](int32_t y, size_t from, size_t to) {
+        uint32_t* const out = dst + static_cast<size_t>(y) * width;
+        const uint32_t* const f = flips ? flips[y] : nullptr;
+        for (size_t x = from; x < to; ++x) {
+            out[x] = f ? f[x] : 0;
+        }
+    };
+    const auto r = static_cast<size_t>(radius);
+    for (int32_t y = 0; y < cy; ++y) {
+        if (y < radius || y >= cy - radius || width <= 2 * r) {
+            fill(y, 0, width);
+        } else {
+            fill(y, 0, r);
+            fill(y, width - r, width);
+        }
     }
 }
 
 bool PathAvailable(Path path) {
     return path == Path::Sse2 || HasAvx2();
+}
+
+RowsRoutine BoxRowsOn(Path path, int radius) {
+    if (radius != 1 && radius != 2) {
+        return nullptr;
+    }
+    switch (path) {
+    case Path::Sse2:
+        return radius == 1 ? RowsOnKernel<1, Box<1>> : RowsOnKernel<2, Box<2>>;
+    case Path::Avx2:
+#if defined(OCULANE_AVX2_PATH)
+        if (HasAvx2()) {
+            return radius == 1 ? RowsOnKernel<1, SimpleAvx2> : RowsOnKernel<2, ComplexAvx2>;
+        }
+#endif
+        return nullptr;
+    }
+    return nullptr;
 }
 
 SmoothRoutine BoxOn(Path path, int radius) {
@@ -296,11 +355,11 @@ SmoothRoutine BoxOn(Path path, int radius) {
     }
     switch (path) {
     case Path::Sse2:
-        return radius == 1 ? SimpleOnSse2 : ComplexOnSse2;
+        return radius == 1 ? OnContiguous<1, Box<1>> : OnContiguous<2, Box<2>>;
     case Path::Avx2:
 #if defined(OCULANE_AVX2_PATH)
         if (HasAvx2()) {
-            return radius == 1 ? SimpleOnAvx2 : ComplexOnAvx2;
+            return radius == 1 ? OnContiguous<1, SimpleAvx2> : OnContiguous<2, ComplexAvx2>;
         }
 #endif
         return nullptr;

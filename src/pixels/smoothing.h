@@ -26,8 +26,34 @@ void SmoothComplex(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, S
 
 using SmoothRoutine = void (*)(const uint32_t*, uint32_t*, int32_t, int32_t, Scratch&);
 
-// AntiAlias 1 is the 3 x 3 box, 2 the 5 x 5 box; every other value copies.
-SmoothRoutine ChooseSmoothing(int32_t antiAlias);
+// The box's radius for an AntiAlias value: 1 for the 3 x 3 box, 2 for the 5 x 5 box, 0 for
+// none, which every other value means.
+int BoxRadius(int32_t antiAlias);
+
+// A picture as the enlarged view's paint hands it to a box: row y of cy is Rows[y], and a
+// row the enlargement repeats may be one row given again, as rows of the same buffer. The
+// box reads each row's last block of eight pixels whole, up to End where it may go no
+// further. On its way out each smoothed row y is XORed with Flips[y], a row of
+// FlipRowPixels(cx) pixels, unless that is null (or Flips is): inverted colours and
+// pixel mode's grid, drawn while the row is still in the cache.
+struct BoxRows {
+    const uint32_t* const* Rows;
+    const uint32_t* End;
+    const uint32_t* const* Flips;
+};
+constexpr size_t FlipRowPixels(int32_t cx) {
+    return 8 * ((static_cast<size_t>(cx) + 7) / 8);
+}
+using RowsRoutine = void (*)(const BoxRows& src, uint32_t* dst, int32_t cx, int32_t cy,
+                             Scratch& scratch);
+
+// The 3 x 3 (radius 1) or 5 x 5 (radius 2) box over such rows, on the path SmoothSimple and
+// SmoothComplex take; like them it leaves the border alone.
+RowsRoutine BoxRowsFor(int radius);
+
+// The border a box of this radius leaves alone, written as the black the views show there,
+// XORed with each row's flips as the smoothed rows are.
+void FillBorder(uint32_t* dst, int32_t cx, int32_t cy, int radius, const uint32_t* const* flips);
 
 // The instruction sets the box filters are written for. SSE2 is the baseline every build
 // runs (plain C++ where the compiler has no SSE2); SmoothSimple and SmoothComplex take the
@@ -40,6 +66,7 @@ bool PathAvailable(Path path);
 // The 3 x 3 (radius 1) or 5 x 5 (radius 2) box on one path, for tests and benchmarks;
 // null when the path is not available.
 SmoothRoutine BoxOn(Path path, int radius);
+RowsRoutine BoxRowsOn(Path path, int radius);
 
 // The single-precision weights of the box filters, widened to double.
 inline const double SimpleWeight = static_cast<double>(1.0f / 9.0f);

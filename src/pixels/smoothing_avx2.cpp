@@ -5,10 +5,16 @@
 // whose one kept copy might then be this one.
 #include "pixels/smoothing_passes.h"
 
+#include <cstring>
 #include <immintrin.h>
 
 namespace smoothing::passes {
 namespace {
+
+// std::min is a template from a header: see above.
+size_t Least(size_t a, size_t b) {
+    return a < b ? a : b;
+}
 
 // The column sums of a block of eight pixels, four 16-bit lanes a pixel (the fourth byte's
 // lane rides along), in the order that unpacking a 32-byte load gives, which packing puts
@@ -84,15 +90,15 @@ __m256i InsideMask(size_t first, int32_t from, int32_t to) {
 // A block is smoothed once the next one has risen. The row's last, short block is read
 // whole, into the next row, which only sums lanes that no written pixel takes; where that
 // would read past the picture's end, the entering row's block rises from a copy padded with
-// zeros. A leaving row has at least 2R + 1 rows, 9 pixels, after it: never too few.
+// zeros, and so does the leaving row's where it is the picture's last row too.
 template <int R>
 class Row {
 public:
     Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx,
-        size_t pixelsToEnd)
+        size_t enteringToEnd, size_t leavingToEnd)
         : Columns(columns), Entering(entering), Leaving(leaving), Cx(cx),
           Blocks((static_cast<size_t>(cx) + 7) / 8),
-          Direct(pixelsToEnd / 8 < Blocks ? pixelsToEnd / 8 : Blocks) {}
+          Direct(Least(Blocks, Least(enteringToEnd / 8, leavingToEnd / 8))) {}
 
     Block RiseAt(size_t k) const {
         if (k < Direct) {
@@ -101,11 +107,12 @@ public:
         if (k >= Blocks) {
             return {_mm256_setzero_si256(), _mm256_setzero_si256()};
         }
-        uint8_t in[32] = {};
+        uint8_t in[32] = {}, out[32] = {};
         for (size_t i = 0; i < 4 * (static_cast<size_t>(Cx) - 8 * k); ++i) {
             in[i] = Entering[32 * k + i];
+            out[i] = Leaving[32 * k + i];
         }
-        return Rise(Columns + 32 * k, in, Leaving + 32 * k);
+        return Rise(Columns + 32 * k, in, out);
     }
 
     // Only the column sums: while the window fills.
@@ -115,14 +122,19 @@ public:
         }
     }
 
-    void Smooth(uint32_t* out) const {
+    // flips, when not null, holds a whole number of blocks.
+    void Smooth(uint32_t* out, const uint32_t* flips) const {
         // Blocks [1, whole) lie within [R, cx - R); the others go through a mask of those.
         const size_t whole = (static_cast<size_t>(Cx) - R) / 8;
         __m256i previousY = _mm256_setzero_si256();
         Block block = RiseAt(0);
         for (size_t b = 0; b < Blocks; ++b) {
             const Block next = RiseAt(b + 1);
-            const __m256i pixels = Smoothed<R>(previousY, block, next.X);
+            __m256i pixels = Smoothed<R>(previousY, block, next.X);
+            if (flips) {
+                pixels = _mm256_xor_si256(
+                    pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flips + 8 * b)));
+            }
             auto* at = reinterpret_cast<__m256i*>(out + 8 * b);
             if (b >= 1 && b < whole) {
                 _mm256_storeu_si256(at, pixels);
@@ -144,33 +156,38 @@ private:
     size_t Direct; // the blocks read in place
 };
 
+// As the SSE2 path's Box, which says why.
 template <int R>
-void Box(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
-         const uint8_t* zeros) {
-    const auto row = [src, cx](int32_t y) {
-        return reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * cx);
-    };
-    const auto toEnd = [cx, cy](int32_t y) { return static_cast<size_t>(cy - y) * cx; };
+void Box(const BoxJob& job) {
+    const int32_t cx = job.Cx;
+    const size_t zerosToEnd = 8 * ((static_cast<size_t>(cx) + 7) / 8); // pixels of zero bytes
+    const auto row = [&job](int32_t y) { return reinterpret_cast<const uint8_t*>(job.Rows[y]); };
+    const auto toEnd = [&job](int32_t y) { return static_cast<size_t>(job.End - job.Rows[y]); };
+    const auto flips = [&job](int32_t y) { return job.Flips ? job.Flips[y] : nullptr; };
     for (int32_t y = 0; y < 2 * R; ++y) {
-        Row<R>(columns, row(y), zeros, cx, toEnd(y)).RiseOnly();
+        Row<R>(job.Columns, row(y), job.Zeros, cx, toEnd(y), zerosToEnd).RiseOnly();
     }
-    for (int32_t y = R; y < cy - R; ++y) {
-        const uint8_t* leaving = y > R ? row(y - R - 1) : zeros;
-        Row<R>(columns, row(y + R), leaving, cx, toEnd(y + R))
-            .Smooth(dst + static_cast<size_t>(y) * cx);
+    for (int32_t y = R; y < job.Cy - R; ++y) {
+        uint32_t* const out = job.Dst + static_cast<size_t>(y) * cx;
+        if (y > R && job.Rows[y + R] == job.Rows[y - R - 1] && flips(y) == flips(y - 1)) {
+            std::memcpy(out + R, out - cx + R, 4 * static_cast<size_t>(cx - 2 * R));
+            continue;
+        }
+        const bool full = y > R;
+        Row<R>(job.Columns, row(y + R), full ? row(y - R - 1) : job.Zeros, cx, toEnd(y + R),
+               full ? toEnd(y - R - 1) : zerosToEnd)
+            .Smooth(out, flips(y));
     }
 }
 
 } // namespace
 
-void SimpleAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
-                const uint8_t* zeros) {
-    Box<1>(src, dst, cx, cy, columns, zeros);
+void SimpleAvx2(const BoxJob& job) {
+    Box<1>(job);
 }
 
-void ComplexAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
-                 const uint8_t* zeros) {
-    Box<2>(src, dst, cx, cy, columns, zeros);
+void ComplexAvx2(const BoxJob& job) {
+    Box<2>(job);
 }
 
 void XorEachAvx2(const uint32_t* in, uint32_t* out, size_t n, uint32_t value) {

@@ -25,13 +25,23 @@ constexpr size_t ScratchLanes(int32_t cx) {
     return ColumnLanes(cx) + ColumnLanes(cx) / 2;
 }
 
+// What a box's kernel works on: the rows and flips of BoxRows, the cx x cy destination, and
+// its scratch: columns holds ColumnLanes(cx) lanes and zeros ColumnLanes(cx) / 2 lanes of
+// zero bytes. cx and cy are at least the box's side.
+struct BoxJob {
+    const uint32_t* const* Rows;
+    const uint32_t* End;
+    const uint32_t* const* Flips;
+    uint32_t* Dst;
+    int32_t Cx, Cy;
+    uint16_t* Columns;
+    const uint8_t* Zeros;
+};
+
 // A whole box over the picture, on AVX2: compiled in a translation unit of its own, so call
-// only where ProcessorHasAvx2(). cx and cy are at least the box's side; columns holds
-// ColumnLanes(cx) lanes and zeros ColumnLanes(cx) / 2 lanes of zero bytes.
-void SimpleAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
-                const uint8_t* zeros);
-void ComplexAvx2(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, uint16_t* columns,
-                 const uint8_t* zeros);
+// only where ProcessorHasAvx2().
+void SimpleAvx2(const BoxJob& job);
+void ComplexAvx2(const BoxJob& job);
 
 // The XOR passes of inverted colours and pixel mode on AVX2, likewise only where
 // ProcessorHasAvx2(): out[i] = in[i] ^ value, and out[i] = in[i] ^ flips[i], for [0, n).

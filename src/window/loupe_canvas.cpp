@@ -90,9 +90,8 @@ uint32_t* MakeDib(fw::MemorySurface& surface, int32_t cx, int32_t cy) {
 
 } // namespace
 
-// Two buffers of the loupe's size, made afresh at each show: the smoothed one's border, which
-// the box filters never write, stays black from here on, as the views have always shown it.
-// When they cannot be made the enlarged view goes without them.
+// Two buffers of the loupe's size, made afresh at each show. When they cannot be made the
+// enlarged view goes without them.
 void LoupeCanvas::MakePixelBuffers(const LoupeGeometry& g) {
     EnlargedBits = MakeDib(EnlargedSurface, g.LoupeCx, g.LoupeCy);
     SmoothBits = MakeDib(SmoothSurface, g.LoupeCx, g.LoupeCy);
@@ -151,9 +150,8 @@ void LoupeCanvas::DrawFrames(HDC target, int32_t loupeForm, const Rect& outer, c
 // The centre enlarged over the whole loupe, smoothed, inverted when asked, marked in pixel
 // mode, framed, labelled and shown.
 void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
-                                smoothing::SmoothRoutine smooth, bool inverted,
-                                const std::u16string& label, const PixelMarks* marks,
-                                const BLENDFUNCTION& blend) {
+                                int boxRadius, bool inverted, const std::u16string& label,
+                                const PixelMarks* marks, const BLENDFUNCTION& blend) {
     const bool opaque = blend.SourceConstantAlpha == 255 && blend.AlphaFormat == 0;
     if (!opaque) {
         // The blend mixes the enlarged picture with what the window holds: the screen
@@ -172,13 +170,14 @@ void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t lou
         }
         return;
     }
-    Enlarge(g);
-    Picture finished = Smooth(g, smooth);
+    Enlarge(g, boxRadius);
+    const Picture finished = Smooth(g, boxRadius, inverted, marks);
     if (inverted) {
-        finished = Invert(g, finished);
+        Invert(g, finished);
     }
     if (marks) {
-        finished = MarkPixels(g, *marks, finished);
+        DrawGrid(g, *marks, finished);
+        FrameCentre(g, *marks, finished);
     }
     DrawEnlargedFrames(g, loupeForm, label, finished);
     if (marks) {
@@ -197,38 +196,83 @@ const std::vector<int32_t>& LoupeCanvas::MappingFor(Mapping& m, int32_t extent,
     return m.From;
 }
 
-LoupeCanvas::Picture LoupeCanvas::Enlarge(const LoupeGeometry& g) {
+LoupeCanvas::Picture LoupeCanvas::Enlarge(const LoupeGeometry& g, int boxRadius) {
     ::GdiFlush(); // the capture's copy is done before its pixels are read
     const Point origin = StretchOrigin(g);
     const uint32_t* area =
         CaptureBits + static_cast<size_t>(origin.Y) * CaptureStride + static_cast<size_t>(origin.X);
-    ::Enlarge(area, CaptureStride, static_cast<int32_t>(CaptureStride) - origin.X, EnlargedBits,
-              g.LoupeCx, g.LoupeCy, MappingFor(Columns, g.LoupeCx, g.SourceCx),
-              MappingFor(Rows, g.LoupeCy, g.SourceCy));
+    const int32_t areaCx = static_cast<int32_t>(CaptureStride) - origin.X;
+    const std::vector<int32_t>& columns = MappingFor(Columns, g.LoupeCx, g.SourceCx);
+    const std::vector<int32_t>& rows = MappingFor(Rows, g.LoupeCy, g.SourceCy);
+    if (boxRadius > 0) {
+        // The box sums the rows a row at a time: a repeated row needs no copy of its own.
+        ::EnlargeRows(area, CaptureStride, areaCx, EnlargedBits, g.LoupeCx, g.LoupeCy, columns,
+                      rows, SourceRows);
+    } else {
+        ::Enlarge(area, CaptureStride, areaCx, EnlargedBits, g.LoupeCx, g.LoupeCy, columns, rows);
+    }
     return Picture::Enlarged;
 }
 
-LoupeCanvas::Picture LoupeCanvas::Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth) {
-    if (smooth == smoothing::SmoothNone) {
-        return Picture::Enlarged; // a copy would change nothing
+const uint32_t* const* LoupeCanvas::FlipsFor(const LoupeGeometry& g, bool inverted,
+                                             const PixelMarks* marks) {
+    const uint32_t colours = inverted ? 0x00FFFFFFu : 0;
+    const size_t width = smoothing::FlipRowPixels(g.LoupeCx);
+    FlipsAcross.assign(width, colours ^ GridFlipPixel);
+    FlipsAlong.assign(width, colours);
+    bool along = inverted;
+    if (marks) {
+        for (const int32_t x : marks->Grid.Columns) {
+            if (x >= 0 && x < g.LoupeCx) {
+                FlipsAlong[static_cast<size_t>(x)] = colours ^ GridFlipPixel;
+                along = true;
+            }
+        }
     }
-    smooth(EnlargedBits, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
+    RowFlips.assign(static_cast<size_t>(g.LoupeCy), along ? FlipsAlong.data() : nullptr);
+    bool any = along;
+    if (marks) {
+        for (const int32_t y : marks->Grid.Rows) {
+            if (y >= 0 && y < g.LoupeCy) {
+                RowFlips[static_cast<size_t>(y)] = FlipsAcross.data();
+                any = true;
+            }
+        }
+    }
+    return any ? RowFlips.data() : nullptr;
+}
+
+LoupeCanvas::Picture LoupeCanvas::Smooth(const LoupeGeometry& g, int boxRadius, bool inverted,
+                                         const PixelMarks* marks) {
+    const smoothing::RowsRoutine box = smoothing::BoxRowsFor(boxRadius);
+    if (!box) {
+        return Picture::Enlarged;
+    }
+    const uint32_t* const* flips = FlipsFor(g, inverted, marks);
+    const uint32_t* end =
+        EnlargedBits + static_cast<size_t>(g.LoupeCx) * static_cast<size_t>(g.LoupeCy);
+    box({SourceRows.data(), end, flips}, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
+    smoothing::FillBorder(SmoothBits, g.LoupeCx, g.LoupeCy, boxRadius, flips);
     return Picture::Smoothed;
 }
 
-LoupeCanvas::Picture LoupeCanvas::Invert(const LoupeGeometry& g, Picture finished) {
-    InvertColours(Bits(finished), EnlargedBits, g.LoupeCx, g.LoupeCy);
-    return Picture::Enlarged;
+void LoupeCanvas::Invert(const LoupeGeometry& g, Picture finished) {
+    if (finished == Picture::Enlarged) {
+        InvertColours(EnlargedBits, EnlargedBits, g.LoupeCx, g.LoupeCy);
+    }
 }
 
-LoupeCanvas::Picture LoupeCanvas::MarkPixels(const LoupeGeometry& g, const PixelMarks& marks,
-                                             Picture finished) {
-    DrawGrid(Bits(finished), EnlargedBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns,
-             marks.Grid.Rows, GridFlips);
-    if (marks.CentrePixel) {
-        FrameSpan(EnlargedBits, g.LoupeCx, g.LoupeCy, *marks.CentrePixel);
+void LoupeCanvas::DrawGrid(const LoupeGeometry& g, const PixelMarks& marks, Picture finished) {
+    if (finished == Picture::Enlarged) {
+        ::DrawGrid(EnlargedBits, EnlargedBits, g.LoupeCx, g.LoupeCy, marks.Grid.Columns,
+                   marks.Grid.Rows, GridFlips);
     }
-    return Picture::Enlarged;
+}
+
+void LoupeCanvas::FrameCentre(const LoupeGeometry& g, const PixelMarks& marks, Picture finished) {
+    if (marks.CentrePixel) {
+        FrameSpan(Bits(finished), g.LoupeCx, g.LoupeCy, *marks.CentrePixel);
+    }
 }
 
 const Overlay& LoupeCanvas::FramesFor(const LoupeGeometry& g, int32_t loupeForm,
@@ -259,12 +303,7 @@ const Overlay& LoupeCanvas::FramesFor(const LoupeGeometry& g, int32_t loupeForm,
 
 void LoupeCanvas::DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm,
                                      const std::u16string& label, Picture finished) {
-    const Overlay& frames = FramesFor(g, loupeForm, label);
-    FramesOnSmoothed = finished == Picture::Smoothed;
-    if (FramesOnSmoothed) {
-        frames.Save(SmoothBits, UnderFrames);
-    }
-    frames.Apply(Bits(finished));
+    FramesFor(g, loupeForm, label).Apply(Bits(finished));
 }
 
 void LoupeCanvas::DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t loupeForm,
@@ -343,9 +382,5 @@ void LoupeCanvas::Show(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION&
         // would let a copy beside the program run instead.
         ::GdiAlphaBlend(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, picture, 0, 0, g.LoupeCx, g.LoupeCy,
                         blend);
-    }
-    if (std::exchange(FramesOnSmoothed, false)) {
-        ::GdiFlush(); // the copy has read the pixels before they change
-        Frames.Restore(SmoothBits, UnderFrames);
     }
 }

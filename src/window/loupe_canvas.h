@@ -57,32 +57,35 @@ public:
     void DrawPlainMark(const LoupeGeometry& g, int32_t loupeForm);
 
     // The enlarged view: every step below in order, on 32-bit pixels, then onto paintDc by one
-    // copy, or blended at a partial opacity over the capture copied there first. Inverted,
-    // its colours are inverted after the smoothing, under the frames and the label. With marks
-    // (pixel mode), the grid and the centre pixel's frame go on the finished picture, and the
-    // readout beside the label.
-    void PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm,
-                       smoothing::SmoothRoutine smooth, bool inverted, const std::u16string& label,
-                       const PixelMarks* marks, const BLENDFUNCTION& blend);
+    // copy, or blended at a partial opacity over the capture copied there first. boxRadius
+    // picks the smoothing (smoothing::BoxRadius). Inverted, its colours are inverted after the
+    // smoothing, under the frames and the label. With marks (pixel mode), the grid and the
+    // centre pixel's frame go on the finished picture, and the readout beside the label.
+    void PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t loupeForm, int boxRadius,
+                       bool inverted, const std::u16string& label, const PixelMarks* marks,
+                       const BLENDFUNCTION& blend);
 
     // The steps of the enlarged view one by one, for the benchmark; each names the buffer that
     // holds the picture so far. They run only when the pixel buffers exist.
     enum class Picture { Enlarged, Smoothed };
     bool HasPixelBuffers() const { return CaptureBits && EnlargedBits && SmoothBits; }
     // The source area of the capture, each pixel repeated over the columns and rows that show
-    // it: into the enlarged buffer.
-    Picture Enlarge(const LoupeGeometry& g);
-    // Into the smoothed buffer; no smoothing leaves the enlarged picture where it is.
-    Picture Smooth(const LoupeGeometry& g, smoothing::SmoothRoutine smooth);
-    // The picture with inverted colours, into the enlarged buffer. Never in the smoothed
-    // buffer itself: it keeps the border the box filters never write, which would flip from
-    // paint to paint.
-    Picture Invert(const LoupeGeometry& g, Picture finished);
-    // Pixel mode's grid and centre frame on the finished picture, into the enlarged buffer,
-    // for the same reason.
-    Picture MarkPixels(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
+    // it: into the enlarged buffer, whole without smoothing; for a box, each source row once,
+    // the rows that repeat it named by the row table the box reads.
+    Picture Enlarge(const LoupeGeometry& g, int boxRadius);
+    // Into the smoothed buffer, with the inversion and pixel mode's grid on each row as it is
+    // written, and the border the box cannot fill as black with the same on it: every pixel is
+    // written afresh, so nothing a paint draws on it stays for the next. No smoothing leaves
+    // the enlarged picture where it is.
+    Picture Smooth(const LoupeGeometry& g, int boxRadius, bool inverted, const PixelMarks* marks);
+    // Without smoothing: the enlarged picture with inverted colours, and pixel mode's grid on
+    // it; each a pass over the picture. On the smoothed picture Smooth has drawn both.
+    void Invert(const LoupeGeometry& g, Picture finished);
+    void DrawGrid(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
+    // Pixel mode's centre frame on the finished picture.
+    void FrameCentre(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
     // The frames and the label, drawn once for this geometry, shape and label, onto the
-    // picture; on the smoothed buffer, what they cover is kept to be put back by Show.
+    // picture.
     void DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm, const std::u16string& label,
                             Picture finished);
     // Pixel mode's readout, whose text follows the centre's colour: drawn again only when its
@@ -102,6 +105,8 @@ private:
     // changed since the last paint.
     const Overlay& FramesFor(const LoupeGeometry& g, int32_t loupeForm,
                              const std::u16string& label);
+    // Each row's flips for the smoothing, or null where no row flips.
+    const uint32_t* const* FlipsFor(const LoupeGeometry& g, bool inverted, const PixelMarks* marks);
     uint32_t* Bits(Picture p) const { return p == Picture::Enlarged ? EnlargedBits : SmoothBits; }
     HDC Surface(Picture p) const {
         return p == Picture::Enlarged ? EnlargedSurface.Get() : SmoothSurface.Get();
@@ -121,12 +126,17 @@ private:
     uint32_t* CaptureBits = nullptr;
     size_t CaptureStride = 0; // pixels
 
-    fw::MemorySurface EnlargedSurface; // the enlarged picture, input of the smoothing
+    fw::MemorySurface EnlargedSurface; // the enlarged picture, or its rows for the smoothing
     fw::MemorySurface SmoothSurface;   // the smoothed picture
     uint32_t* EnlargedBits = nullptr;
     uint32_t* SmoothBits = nullptr;
     smoothing::Scratch SmoothScratch;
     GridScratch GridFlips;
+    std::vector<const uint32_t*> SourceRows; // the box's row table
+    // What the smoothed rows are XORed with: a row for the grid's line rows, one for the others,
+    // and each row's choice of them (none where nothing flips).
+    std::vector<uint32_t> FlipsAcross, FlipsAlong;
+    std::vector<const uint32_t*> RowFlips;
 
     // The enlargement's columns and rows, for the extents they were worked out for.
     struct Mapping {
@@ -149,8 +159,6 @@ private:
     FramesKey FramesMadeFor;
     bool FramesMade = false;
     Overlay Frames;
-    std::vector<uint32_t> UnderFrames; // what the frames cover of the smoothed buffer
-    bool FramesOnSmoothed = false;
 
     // The readout as last drawn, and the text and the place it was drawn for.
     struct ReadoutKey {

@@ -72,7 +72,7 @@ void LoupeSurface::Prepare(const SettingsRecord& settings) {
     ZoomNow = settings.Loupe_Zoom;
     ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
     Blend.SourceConstantAlpha = static_cast<BYTE>(settings.Opacity);
-    SmoothProc = smoothing::ChooseSmoothing(settings.AntiAlias);
+    SmoothRadius = smoothing::BoxRadius(settings.AntiAlias);
     Marks.Grid = GridFor(Where, settings.Loupe_Zoom);
     Canvas.MakeFrameRegions(Where);
     Canvas.MakePixelBuffers(Where);
@@ -343,7 +343,7 @@ void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlar
         return;
     }
     const PixelMarks* marks = pixelMode ? &MarksNow() : nullptr;
-    Canvas.PaintEnlarged(paintDc, g, Form, SmoothProc, inverted, ZoomLabelText, marks, Blend);
+    Canvas.PaintEnlarged(paintDc, g, Form, SmoothRadius, inverted, ZoomLabelText, marks, Blend);
 }
 
 const PixelMarks& LoupeSurface::MarksNow() {

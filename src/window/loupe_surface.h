@@ -139,7 +139,7 @@ private:
     bool ProbeCaught = false;
     LONGLONG FrameWait = 0; // the last shown copy's wait for the compositor
     LiveFeed Feed;
-    smoothing::SmoothRoutine SmoothProc = smoothing::SmoothNone;
+    int SmoothRadius = 0; // the box filter's, none at 0
     std::u16string ZoomLabelText;
     BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, 0};
     std::optional<Colour> CentreColourNow;

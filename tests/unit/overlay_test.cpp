@@ -40,8 +40,6 @@ TEST(Overlay, CopiesWhatTheDrawingPaintedAndNothingElse) {
             picture[i] = 0x00A0B0C0 + static_cast<uint32_t>(i);
         }
         const Picture before = picture;
-        std::vector<uint32_t> saved;
-        layer.Save(picture.data(), saved);
         layer.Apply(picture.data());
         size_t drawn = 0;
         for (size_t i = 0; i < picture.size(); ++i) {
@@ -50,8 +48,6 @@ TEST(Overlay, CopiesWhatTheDrawingPaintedAndNothingElse) {
             drawn += drawing[i] != 0 ? 1 : 0;
         }
         EXPECT_EQ(layer.Pixels(), drawn);
-        layer.Restore(picture.data(), saved);
-        EXPECT_EQ(picture, before);
     }
 }
 
@@ -86,10 +82,6 @@ TEST(Overlay, ABoxLandsAtItsPlaceAndIsClippedToThePicture) {
 TEST(Overlay, AnEmptyLayerChangesNothing) {
     const Overlay layer;
     Picture picture{1, 2, 3};
-    std::vector<uint32_t> saved;
-    layer.Save(picture.data(), saved);
     layer.Apply(picture.data());
-    layer.Restore(picture.data(), saved);
     EXPECT_EQ(picture, (Picture{1, 2, 3}));
-    EXPECT_TRUE(saved.empty());
 }

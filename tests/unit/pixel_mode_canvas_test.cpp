@@ -7,6 +7,9 @@
 #include "loupe/behaviour.h"
 #include "loupe/colour_readout.h"
 #include "loupe/pixel_grid.h"
+#include "pixels/colour_inversion.h"
+#include "pixels/pixel_marks.h"
+#include "pixels/smoothing.h"
 #include "window/loupe_canvas.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +55,7 @@ uint32_t Named(int32_t x, int32_t y) {
 // at full opacity, with marks or without; on the given canvas, prepared for g at its first
 // paint, or on one of its own.
 void Paint(Surface& window, const LoupeGeometry& g, const PixelMarks* marks, bool inverted,
-           smoothing::SmoothRoutine smooth = smoothing::SmoothNone, LoupeCanvas* kept = nullptr) {
+           int boxRadius = 0, LoupeCanvas* kept = nullptr) {
     // Surfaces made like the screen's: compatible with a 32-bit DIB section, so the test
     // needs no display.
     static const Surface reference(1, 1);
@@ -79,7 +82,7 @@ void Paint(Surface& window, const LoupeGeometry& g, const PixelMarks* marks, boo
     ::SetDIBitsToDevice(canvas.Capture(), 0, 0, cx, cy, 0, 0, 0, cy, named.data(), &info,
                         DIB_RGB_COLORS);
     const BLENDFUNCTION opaque{AC_SRC_OVER, 0, 255, 0};
-    canvas.PaintEnlarged(window.Dc.Get(), g, 0, smooth, inverted, u"x4.0", marks, opaque);
+    canvas.PaintEnlarged(window.Dc.Get(), g, 0, boxRadius, inverted, u"x4.0", marks, opaque);
 }
 
 // Rows and columns clear of the frames and the label.
@@ -107,6 +110,64 @@ TEST(PixelModeCanvas, TheStretchShowsEachSourcePixelWhereTheMappingSays) {
                                   Named(origin.X + StretchedFrom(x, g.LoupeCx, g.SourceCx),
                                         origin.Y + StretchedFrom(y, g.LoupeCy, g.SourceCy)))
                             << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Smoothed, the inversion and the grid go on each row as the box writes it: the view must be
+// what the box over the whole enlarged picture gives, then the inversion, the grid and the
+// centre's frame each as a pass of its own.
+TEST(PixelModeCanvas, SmoothedViewsAreTheBoxThenEachPassInTurn) {
+    for (const auto& size : Sizes) {
+        for (const float zoom : Zooms) {
+            const LoupeGeometry g = ComputeGeometry({500, 400}, size[0], size[1], zoom);
+            const int32_t cx = g.LoupeCx, cy = g.LoupeCy;
+            const Point origin = StretchOrigin(g);
+            std::vector<uint32_t> enlarged(static_cast<size_t>(cx) * cy);
+            for (int32_t y = 0; y < cy; ++y) {
+                for (int32_t x = 0; x < cx; ++x) {
+                    enlarged[static_cast<size_t>(y) * cx + x] =
+                        Named(origin.X + StretchedFrom(x, cx, g.SourceCx),
+                              origin.Y + StretchedFrom(y, cy, g.SourceCy));
+                }
+            }
+            PixelMarks marks;
+            marks.Grid = GridFor(g, zoom);
+            marks.CentrePixel = CentrePixelSpan(g);
+            for (const int radius : {1, 2}) {
+                for (const bool inverted : {false, true}) {
+                    for (const bool pixelMode : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << cx << " x " << cy << " at " << zoom << ", radius " << radius
+                                     << (inverted ? ", inverted" : "")
+                                     << (pixelMode ? ", pixel mode" : ""));
+                        std::vector<uint32_t> expected(enlarged.size(), 0);
+                        smoothing::Scratch scratch;
+                        (radius == 1 ? smoothing::SmoothSimple : smoothing::SmoothComplex)(
+                            enlarged.data(), expected.data(), cx, cy, scratch);
+                        if (inverted) {
+                            InvertColours(expected.data(), expected.data(), cx, cy);
+                        }
+                        if (pixelMode) {
+                            GridScratch flips;
+                            DrawGrid(expected.data(), expected.data(), cx, cy, marks.Grid.Columns,
+                                     marks.Grid.Rows, flips);
+                            FrameSpan(expected.data(), cx, cy, *marks.CentrePixel);
+                        }
+                        Surface shown(cx, cy);
+                        Paint(shown, g, pixelMode ? &marks : nullptr, inverted, radius);
+                        for (int32_t y = 0; y < cy; ++y) {
+                            for (int32_t x = 0; x < cx; ++x) {
+                                if (Clear(g, x, y)) {
+                                    ASSERT_EQ(shown.At(x, y) & 0xFFFFFF,
+                                              expected[static_cast<size_t>(y) * cx + x] & 0xFFFFFF)
+                                        << x << ", " << y;
+                                }
+                            }
+                        }
                     }
                 }
             }
@@ -179,9 +240,9 @@ TEST(PixelModeCanvas, TheReadoutIsWhatTheSystemDrawsForIt) {
     const auto readout = placer.For(0, g, measuring.MeasureReadout());
     ASSERT_TRUE(readout);
     for (const bool inverted : {false, true}) {
-        for (const auto smooth : {smoothing::SmoothNone, smoothing::SmoothComplex}) {
-            SCOPED_TRACE(testing::Message() << (inverted ? "inverted" : "")
-                                            << (smooth == smoothing::SmoothNone ? "" : ", 5 x 5"));
+        for (const int smooth : {0, 2}) {
+            SCOPED_TRACE(testing::Message()
+                         << (inverted ? "inverted" : "") << (smooth == 0 ? "" : ", 5 x 5"));
             LoupeCanvas kept; // the one that keeps the last readout
             PixelMarks bare;
             bare.Grid = GridFor(g, 4.0f);
@@ -211,14 +272,13 @@ TEST(PixelModeCanvas, TheReadoutIsWhatTheSystemDrawsForIt) {
 
 // The frames and the label, drawn once into a layer and copied onto each paint, against the
 // system drawing them onto the same picture, for each shape, unsmoothed and smoothed (where
-// the layer covers part of the smoothed buffer's border, which must be put back after each
-// paint), at two zooms in a row with their labels: every pixel alike, at every paint.
+// the layer covers part of the border the box cannot fill, which must show black again at the
+// next paint), at two zooms in a row with their labels: every pixel alike, at every paint.
 TEST(PixelModeCanvas, TheFramesAndTheLabelAreWhatTheSystemDrawsForThem) {
     const Surface reference(1, 1);
     for (const int32_t form : {0, 1, 2}) {
-        for (const auto smooth : {smoothing::SmoothNone, smoothing::SmoothComplex}) {
-            SCOPED_TRACE(testing::Message()
-                         << "shape " << form << (smooth == smoothing::SmoothNone ? "" : ", 5 x 5"));
+        for (const int smooth : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << "shape " << form << (smooth == 0 ? "" : ", 5 x 5"));
             LoupeCanvas canvas;
             canvas.CreatePixelSurfaces();
             canvas.CreateCaptureSurface(reference.Dc.Get());
@@ -245,10 +305,10 @@ TEST(PixelModeCanvas, TheFramesAndTheLabelAreWhatTheSystemDrawsForThem) {
 
                 // The picture alone, then the system's frames and label on it.
                 Surface expected(g.LoupeCx, g.LoupeCy), shown(g.LoupeCx, g.LoupeCy);
-                canvas.Enlarge(g);
-                canvas.Show(expected.Dc.Get(), g, opaque, canvas.Smooth(g, smooth));
+                canvas.Enlarge(g, smooth);
+                canvas.Show(expected.Dc.Get(), g, opaque, canvas.Smooth(g, smooth, false, nullptr));
                 ::GdiFlush();
-                if (smooth == smoothing::SmoothComplex) {
+                if (smooth == 2) {
                     // The border the 5 x 5 box never writes stays black from paint to paint,
                     // wherever the last paint's layer lay.
                     for (int32_t y = 0; y < g.LoupeCy; ++y) {

@@ -84,16 +84,19 @@ struct Routines {
     const char* Name;
     SmoothRoutine Simple;
     SmoothRoutine Complex;
+    RowsRoutine SimpleRows;
+    RowsRoutine ComplexRows;
 };
 
 Routines RoutinesOn(Path path, const char* name) {
-    return {name, BoxOn(path, 1), BoxOn(path, 2)};
+    return {name, BoxOn(path, 1), BoxOn(path, 2), BoxRowsOn(path, 1), BoxRowsOn(path, 2)};
 }
 
 class SmoothingPaths : public testing::TestWithParam<Routines> {
 protected:
     void SetUp() override {
-        if (!GetParam().Simple || !GetParam().Complex) {
+        if (!GetParam().Simple || !GetParam().Complex || !GetParam().SimpleRows ||
+            !GetParam().ComplexRows) {
             GTEST_SKIP() << GetParam().Name << " path: this processor or build lacks it";
         }
     }
@@ -108,13 +111,11 @@ protected:
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(, SmoothingPaths,
-                         testing::Values(Routines{"Chosen", SmoothSimple, SmoothComplex},
-                                         RoutinesOn(Path::Sse2, "Sse2"),
-                                         RoutinesOn(Path::Avx2, "Avx2")),
-                         [](const testing::TestParamInfo<Routines>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , SmoothingPaths,
+    testing::Values(Routines{"Chosen", SmoothSimple, SmoothComplex, BoxRowsFor(1), BoxRowsFor(2)},
+                    RoutinesOn(Path::Sse2, "Sse2"), RoutinesOn(Path::Avx2, "Avx2")),
+    [](const testing::TestParamInfo<Routines>& info) { return std::string(info.param.Name); });
 
 TEST(SmoothingWeights, SimpleIsIntegerDivisionByNineForEveryReachableSum) {
     for (uint32_t s = 0; s <= 9 * 255; ++s) {
@@ -173,6 +174,97 @@ TEST_P(SmoothingPaths, TheFourthByteIsNeverRead) {
                 Complex(other.data(), second.data(), size.Cx, size.Cy);
             }
             ASSERT_EQ(Difference(second, first, size.Cx, size.Cy, r), "") << "radius " << r;
+        }
+    }
+}
+
+// The paint's form: rows given by a table in which the enlargement repeats them, stored one
+// after another up to the very end of what may be read, and each smoothed row XORed with its
+// row of flips or left alone. It must give exactly the box over the whole picture, the flips
+// then XORed onto the pixels the box writes, and leave the border alone.
+TEST_P(SmoothingPaths, RowTablesAndFlipsGiveTheWholePictureSmoothedThenFlipped) {
+    std::mt19937 rng(4321);
+    std::vector<Size> sizes = EdgeSizes();
+    sizes.push_back({250, 500});
+    for (Size size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.Cx << " x " << size.Cy);
+        const int cx = size.Cx, cy = size.Cy;
+        // Runs of one to nine rows, as zooms from 1 to 9 give, and which rows flip how: not
+        // at all, the whole row alike, or some pixels only, in runs too.
+        std::vector<int> from(static_cast<size_t>(cy));
+        std::vector<int> flipChoice(from.size());
+        int stored = 0;
+        for (int y = 0; y < cy;) {
+            const int run = 1 + static_cast<int>(rng() % 9);
+            const int choice = static_cast<int>(rng() % 3);
+            for (int k = 0; k < run && y < cy; ++k, ++y) {
+                from[static_cast<size_t>(y)] = stored;
+                flipChoice[static_cast<size_t>(y)] =
+                    rng() % 4 == 0 ? static_cast<int>(rng() % 3) : choice;
+            }
+            ++stored;
+        }
+        const Buffer rows = RandomBuffer(cx, stored, rng);
+        Buffer whole(static_cast<size_t>(cx) * cy);
+        std::vector<const uint32_t*> table(from.size());
+        for (size_t y = 0; y < from.size(); ++y) {
+            table[y] = rows.data() + static_cast<size_t>(from[y]) * cx;
+            std::copy(table[y], table[y] + cx, whole.begin() + static_cast<std::ptrdiff_t>(y * cx));
+        }
+        Buffer same(FlipRowPixels(cx), 0x00FFFFFF), some(FlipRowPixels(cx), 0);
+        for (auto& pixel : some) {
+            pixel = rng() % 3 == 0 ? 0x00808080u : 0;
+        }
+        const uint32_t* const choices[] = {nullptr, same.data(), some.data()};
+        std::vector<const uint32_t*> flips(from.size());
+        for (size_t y = 0; y < from.size(); ++y) {
+            flips[y] = choices[flipChoice[y]];
+        }
+        const Buffer noise = RandomBuffer(cx, cy, rng);
+        for (int r : {1, 2}) {
+            Buffer expected = noise, actual = noise;
+            if (r == 1) {
+                SmoothSimpleReference(whole.data(), expected.data(), cx, cy);
+            } else {
+                SmoothComplexReference(whole.data(), expected.data(), cx, cy);
+            }
+            for (int y = r; y < cy - r; ++y) {
+                for (int x = r; x < cx - r; ++x) {
+                    if (const uint32_t* f = flips[static_cast<size_t>(y)]) {
+                        expected[static_cast<size_t>(y) * cx + x] ^= f[x];
+                    }
+                }
+            }
+            Scratch work;
+            const RowsRoutine box = r == 1 ? GetParam().SimpleRows : GetParam().ComplexRows;
+            box({table.data(), rows.data() + rows.size(), flips.data()}, actual.data(), cx, cy,
+                work);
+            ASSERT_EQ(Difference(actual, expected, cx, cy, r), "") << "radius " << r;
+        }
+    }
+}
+
+// The border the box leaves alone, as the views show it: black, with each row's flips on it.
+TEST(Smoothing, TheBorderIsBlackWithItsRowsFlipsOnIt) {
+    const int cx = 11, cy = 9;
+    Buffer line(FlipRowPixels(cx), 0x00808080u), across(FlipRowPixels(cx), 0);
+    across[0] = across[10] = 0x00FFFFFFu;
+    std::vector<const uint32_t*> flips(cy, across.data());
+    flips[0] = line.data();
+    flips[4] = nullptr;
+    for (int r : {1, 2}) {
+        for (const bool flipped : {false, true}) {
+            Buffer picture(static_cast<size_t>(cx) * cy, 0x12345678u);
+            FillBorder(picture.data(), cx, cy, r, flipped ? flips.data() : nullptr);
+            for (int y = 0; y < cy; ++y) {
+                for (int x = 0; x < cx; ++x) {
+                    const bool border = x < r || y < r || x >= cx - r || y >= cy - r;
+                    const uint32_t* f = flipped ? flips[static_cast<size_t>(y)] : nullptr;
+                    const uint32_t expected = !border ? 0x12345678u : f ? f[x] : 0;
+                    ASSERT_EQ(picture[static_cast<size_t>(y) * cx + x], expected)
+                        << "radius " << r << (flipped ? ", flipped" : "") << ": " << x << ", " << y;
+                }
+            }
         }
     }
 }
@@ -249,12 +341,15 @@ TEST_P(SmoothingPaths, OneBrightPixelSpreadsOverItsNeighbourhood) {
 }
 
 TEST(Smoothing, ChoiceByAntiAlias) {
-    EXPECT_EQ(ChooseSmoothing(0), &SmoothNone);
-    EXPECT_EQ(ChooseSmoothing(1), &SmoothSimple);
-    EXPECT_EQ(ChooseSmoothing(2), &SmoothComplex);
-    EXPECT_EQ(ChooseSmoothing(3), &SmoothNone);
-    EXPECT_EQ(ChooseSmoothing(7), &SmoothNone);
-    EXPECT_EQ(ChooseSmoothing(-1), &SmoothNone);
+    EXPECT_EQ(BoxRadius(0), 0);
+    EXPECT_EQ(BoxRadius(1), 1);
+    EXPECT_EQ(BoxRadius(2), 2);
+    EXPECT_EQ(BoxRadius(3), 0);
+    EXPECT_EQ(BoxRadius(7), 0);
+    EXPECT_EQ(BoxRadius(-1), 0);
+    EXPECT_EQ(BoxRowsFor(0), nullptr);
+    EXPECT_NE(BoxRowsFor(1), nullptr);
+    EXPECT_NE(BoxRowsFor(2), nullptr);
 }
 
 // Sizes from a hand-edited settings file must leave the buffers alone.
