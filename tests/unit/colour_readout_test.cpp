@@ -264,8 +264,8 @@ TEST(ColourReadout, ThePlacerFollowsWhatThePlacementDependsOn) {
 
 namespace {
 
-// The second line's widest text in the system font as Wine 8 draws it: a short size, narrower
-// than the colour's line, and one with its scale, wider.
+// Widths of the second line about as the system font gives them: a short size, narrower than
+// the colour's line, and a long one with its scale, wider.
 constexpr int32_t ShortMeasure = 48; // "88 × 88"
 constexpr int32_t LongMeasure = 196; // "888 × 888 (888.8 × 888.8 at 888 %)"
 
