@@ -185,9 +185,11 @@ int main(int argc, char** argv) {
 
     std::printf("Medians in microseconds; in brackets, multiples of the 1:1 BitBlt of the same "
                 "size (rectangle).\n\n");
-    std::printf("The stages: the enlargement, the smoothing, the inversion, pixel mode's grid "
-                "and centre frame, the frames and the label and the readout (copied from their "
-                "layers), the picture onto the window at Opacity 255 and at 254 (with the "
+    std::printf("The stages, with inverted colours and pixel mode on: the enlargement, the "
+                "smoothing (which draws the inversion and the grid), the inversion and pixel "
+                "mode's grid and centre frame (their own passes without smoothing), the frames "
+                "and the label and the readout (copied from their layers), the picture onto the "
+                "window at Opacity 255 and at 254 (with the "
                 "capture copied under it); then, for a new geometry or zoom, the frames' and "
                 "the label's layer drawn afresh, and the readout's for a new colour.\n\n");
     std::printf(

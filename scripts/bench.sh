@@ -26,6 +26,12 @@ for side in (200, 500):
         if f"Complex{path}/{side}" in t:
             print(f"  {path} path: 5 x 5 {g('Complex' + path) / g('Copy'):.1f}x, "
                   f"3 x 3 {g('Simple' + path) / g('Copy'):.1f}x the copy")
+    print("  as the paint calls them, rows from a row table at zoom 1, 2, 4, 8, inverted: "
+          + "; ".join(f"{'3 x 3' if r == 1 else '5 x 5'} "
+                      + ", ".join(f"{t[f'RowTable/{side}/{z}/{r}'] / g('Copy'):.1f}"
+                                  for z in (1, 2, 4, 8))
+                      for r in (1, 2))
+          + " times the copy")
     print(f"  inverted colours {g('Invert') / g('Copy'):.1f}x the copy; pixel mode's grid and "
           f"frame {t[f'Grid/{side}/40'] / g('Copy'):.1f}x at zoom 4, "
           f"{t[f'Grid/{side}/80'] / g('Copy'):.1f}x at zoom 8")
