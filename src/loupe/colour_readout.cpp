@@ -80,7 +80,7 @@ struct ReadoutKind {
     int32_t TextWidth = 0;
     int32_t Height = ReadoutBoxHeight;
     bool HexOnly = false;
-    bool TwoLines = false;
+    int32_t LinePitch = 0; // of two lines
 };
 
 std::optional<ReadoutBox> PlaceText(WindowShape shape, const LoupeGeometry& g, ReadoutKind kind,
@@ -99,7 +99,11 @@ std::optional<ReadoutBox> PlaceText(WindowShape shape, const LoupeGeometry& g, R
             return std::nullopt; // any higher would cover the marks above it
         }
         if (Inside(shape, g, kept)) {
-            return ReadoutBox{box, {left + ReadoutTextInset, top - 1}, kind.HexOnly, kind.TwoLines};
+            return ReadoutBox{box,
+                              {left + ReadoutTextInset, top - 1},
+                              kind.HexOnly,
+                              kind.LinePitch > 0,
+                              kind.LinePitch};
         }
     }
     return std::nullopt;
@@ -155,8 +159,9 @@ std::optional<ReadoutBox> PlaceReadout(int32_t loupeForm, const LoupeGeometry& g
         label = zoomLabel->Box;
     }
     if (widths.Measure > 0) {
-        const ReadoutKind both{std::max(widths.Full, widths.Measure),
-                               ReadoutBoxHeight + ReadoutLinePitch, false, true};
+        const int32_t pitch = std::max(widths.LinePitch, ReadoutLinePitch);
+        const ReadoutKind both{std::max(widths.Full, widths.Measure), ReadoutBoxHeight + pitch,
+                               false, pitch};
         if (auto placed = PlaceText(shape, g, both, centreFrame, label)) {
             return placed;
         }

@@ -4,6 +4,7 @@
 #include "framework/geometry.h"
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
+#include "loupe/measure.h"
 #include "pixels/colour_inversion.h"
 #include "pixels/enlarge.h"
 #include "pixels/pixel_marks.h"
@@ -70,7 +71,10 @@ ReadoutWidths LoupeCanvas::MeasureReadout() {
     const char16_t hex = widest(u"0123456789ABCDEF");
     const char16_t decimal = widest(u"0123456789");
     WidestDecimalDigit = decimal;
-    return {width(WidestReadoutText(hex, decimal)), width(WidestHexColourText(hex))};
+    SIZE cell{};
+    const std::u16string text = WidestReadoutText(hex, decimal);
+    ::GetTextExtentPoint32W(dc, fw::Wide(text.c_str()), static_cast<int>(text.size()), &cell);
+    return {width(text), width(WidestHexColourText(hex)), 0, static_cast<int32_t>(cell.cy)};
 }
 
 void LoupeCanvas::CreateBrushes() {
@@ -335,7 +339,7 @@ void LoupeCanvas::DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t
     }
     if (marks && marks->Readout && !marks->ReadoutText.empty()) {
         DrawTextBox(target, marks->Readout->Box, marks->Readout->Origin, marks->ReadoutText,
-                    SecondLineOf(*marks));
+                    SecondLineOf(*marks), marks->Readout->LinePitch);
     }
 }
 
@@ -348,8 +352,8 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
     const bool same = ReadoutMadeFor && ReadoutMadeFor->Box == box &&
                       ReadoutMadeFor->Origin == marks.Readout->Origin &&
                       ReadoutMadeFor->Text == marks.ReadoutText &&
-                      ReadoutMadeFor->SecondLine == second && ReadoutMadeFor->LoupeCx == g.LoupeCx &&
-                      ReadoutMadeFor->LoupeCy == g.LoupeCy;
+                      ReadoutMadeFor->SecondLine == second &&
+                      ReadoutMadeFor->LoupeCx == g.LoupeCx && ReadoutMadeFor->LoupeCy == g.LoupeCy;
     if (!same) {
         ReadoutKey key{box, marks.Readout->Origin, marks.ReadoutText, second, g.LoupeCx, g.LoupeCy};
         // Drawn as the label is, over black and over white, in a surface that holds the box
@@ -363,16 +367,15 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
             return size;
         };
         const SIZE first = cell(key.Text), next = cell(key.SecondLine);
-        const int32_t cellsRight =
-            key.Origin.X + static_cast<int32_t>(std::max(first.cx, next.cx));
+        const int32_t cellsRight = key.Origin.X + static_cast<int32_t>(std::max(first.cx, next.cx));
         const int32_t cellsBottom =
-            key.SecondLine.empty() ? key.Origin.Y + static_cast<int32_t>(first.cy)
-                                   : key.Origin.Y + ReadoutLinePitch + static_cast<int32_t>(next.cy);
+            key.SecondLine.empty()
+                ? key.Origin.Y + static_cast<int32_t>(first.cy)
+                : key.Origin.Y + marks.Readout->LinePitch + static_cast<int32_t>(next.cy);
         constexpr int32_t Margin = 2;
-        const Rect area{std::min(box.Left, key.Origin.X) - Margin,
-                        std::min(box.Top, key.Origin.Y) - Margin,
-                        std::max(box.Right, cellsRight) + Margin,
-                        std::max(box.Bottom, cellsBottom) + Margin};
+        const Rect area{
+            std::min(box.Left, key.Origin.X) - Margin, std::min(box.Top, key.Origin.Y) - Margin,
+            std::max(box.Right, cellsRight) + Margin, std::max(box.Bottom, cellsBottom) + Margin};
         uint32_t* const overBlack = MakeDib(black, area.Width(), area.Height());
         uint32_t* const overWhite = MakeDib(white, area.Width(), area.Height());
         if (overBlack && overWhite) {
@@ -383,7 +386,7 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
                           box.Bottom - area.Top};
             const Point origin{key.Origin.X - area.Left, key.Origin.Y - area.Top};
             for (HDC dc : {black.Get(), white.Get()}) {
-                DrawTextBox(dc, at, origin, key.Text, key.SecondLine);
+                DrawTextBox(dc, at, origin, key.Text, key.SecondLine, marks.Readout->LinePitch);
             }
             ::GdiFlush();
             ReadoutLayer = Overlay::FromDrawings(overBlack, overWhite, area.Width(), area.Height(),
@@ -396,11 +399,11 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
 
 // The label and the readout use the memory DC's defaults: black pen, white brush, system font.
 void LoupeCanvas::DrawTextBox(HDC target, const Rect& box, Point origin, const std::u16string& text,
-                              const std::u16string& secondLine) {
+                              const std::u16string& secondLine, int32_t pitch) {
     ::RoundRect(target, box.Left, box.Top, box.Right, box.Bottom, 4, 4);
     ::TextOutW(target, origin.X, origin.Y, fw::Wide(text.c_str()), static_cast<int>(text.size()));
     if (!secondLine.empty()) {
-        ::TextOutW(target, origin.X, origin.Y + ReadoutLinePitch, fw::Wide(secondLine.c_str()),
+        ::TextOutW(target, origin.X, origin.Y + pitch, fw::Wide(secondLine.c_str()),
                    static_cast<int>(secondLine.size()));
     }
 }

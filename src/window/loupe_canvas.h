@@ -108,8 +108,9 @@ private:
                     const HeartOutline& heart, int heartWidth);
     void DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t loupeForm,
                             const std::u16string& label, const PixelMarks* marks);
+    // secondLine, where not empty, pitch pixels below the first line.
     void DrawTextBox(HDC target, const Rect& box, Point origin, const std::u16string& text,
-                     const std::u16string& secondLine = {});
+                     const std::u16string& secondLine = {}, int32_t pitch = 0);
     // The frames and the label as an overlay, drawn afresh only when what they depend on
     // changed since the last paint.
     const Overlay& FramesFor(const LoupeGeometry& g, int32_t loupeForm,

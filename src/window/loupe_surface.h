@@ -11,6 +11,7 @@
 #include "loupe/geometry.h"
 #include "loupe/live_view.h"
 #include "loupe/measure.h"
+#include "text/measure_line.h"
 #include "pixels/smoothing.h"
 #include "settings/settings.h"
 #include "window/live_feed.h"

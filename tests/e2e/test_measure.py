@@ -4,10 +4,14 @@ arrows carry the loupe on, and Ctrl + Shift + M copies the size of the box from 
 the centre pixel; pixel mode's readout shows the same size, and the size in the monitor's
 scale where the screen is scaled; the enlarged view frames the marked pixel, pixel by pixel."""
 
+import os
+import subprocess
+from pathlib import Path
+
 import harness
 import ui
 import views
-from harness import BLACK, WHITE, compare, loupe_rect, poll
+from harness import BLACK, WHITE, Image, compare, loupe_rect, poll
 from test_rendering import CENTRE, SIZE, beneath, check_rectangle_label
 from ui import check_plain_at
 from views import LABEL_ZONE, in_rect, with_text_cell
@@ -16,6 +20,11 @@ ZOOM = 4.0
 RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Opacity": 255,
              "Loupe_Zoom": ZOOM, "AntiAlias": 0}
 SOURCE_SIZE = (50, 50)  # 200 x 200 at zoom 4
+
+# A small Windows program of the build that draws a line of text as the loupe draws it
+# (tests/e2e/tools).
+TEXT_CELL = Path(os.environ.get(
+    "OCULANE_TEXT_CELL", harness.REPO / "build" / "win64" / "tests" / "e2e" / "text_cell.exe"))
 
 # Pixel mode's readout with two lines, in a rectangle: its box ends 5 pixels above the bottom
 # and is 30 high; the texts' cells reach a row beyond it above and below.
@@ -34,7 +43,7 @@ def focus_loupe(s, loupe):
     s.assert_steady(loupe)
 
 
-def arrows(s, centre, keys):
+def arrows(s, centre, keys, size=SIZE):
     """Each arrow key once the loupe stands still at its last place (the hide of each paint
     would let a key typed meanwhile reach the window beneath); returns the new centre."""
     for key in keys:
@@ -43,7 +52,7 @@ def arrows(s, centre, keys):
         name = key.split("+")[-1]
         centre = (centre[0] + step * ((name == "Right") - (name == "Left")),
                   centre[1] + step * ((name == "Down") - (name == "Up")))
-        s.assert_steady(s.wait_loupe(loupe_rect(centre, SIZE)))
+        s.assert_steady(s.wait_loupe(loupe_rect(centre, size)))
     return centre
 
 
@@ -113,16 +122,44 @@ def measured_view(s, loupe, mark, pixel_mode):
     return check
 
 
-def readout_reads(s, loupe, lines):
-    """A check of a screenshot: OCR reads each line in the readout's box. The multiplication
-    sign reads as an x."""
+def text_cell(s, text):
+    """The text drawn in the prefix's font as the loupe draws its readout: its cell."""
+    assert TEXT_CELL.is_file(), f"{TEXT_CELL} was not built"
+    escaped = "".join(c if " " <= c <= "~" and c != "\\" else f"\\u{ord(c):04x}" for c in text)
+    out = subprocess.run(["wine", str(TEXT_CELL), escaped], env=s.prefix.env,
+                         stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+    assert out.returncode == 0, f"text_cell {escaped!r}: exit code {out.returncode}"
+    words = out.stdout.decode().split()
+    width, height = int(words[0]), int(words[1])
+    cell = Image(width, height)
+    cell.data = bytearray(bytes.fromhex("".join(words[2:2 + height])))
+    return cell
+
+
+def readout_shows(s, loupe, lines):
+    """A check of a screenshot: each line of the readout, drawn in the loupe's font, stands
+    where the readout's box puts it, pixel for pixel: the first line's cell from a row above
+    the box, the next one a cell lower (at least 16 rows, a cell of the font at 96 DPI), from
+    5 pixels into the box, which is centred across (so the line's column is looked for along
+    its row). The box is 14 rows high, and a line's pitch higher with two."""
+    cells = [text_cell(s, line) for line in lines]
+    pitch = max(16, cells[0].height)
+
     def check(shot):
-        rect = (loupe.x, loupe.y + READOUT_TOP - 1, loupe.width, 32)
-        text = ui.read_text(shot, rect).replace("×", "x").lower()
-        for line in lines:
-            wanted = line.replace("×", "x").lower()
-            assert " ".join(wanted.split()) in " ".join(text.split()), \
-                f"{line!r} not in the readout; OCR read {text!r}"
+        view = shot.crop(loupe.x, loupe.y, loupe.width, loupe.height)
+        box_top = loupe.height - 5 - (14 + pitch * (len(lines) - 1))
+        for n, (line, cell) in enumerate(zip(lines, cells)):
+            top = box_top - 1 + pitch * n
+            # At a higher DPI the font's cell reaches below the box, and the window cuts it.
+            rows = [bytes(cell.data[y * cell.width * 3:(y + 1) * cell.width * 3])
+                    for y in range(min(cell.height, view.height - top))]
+
+            def at(x):
+                return all(bytes(view.data[((top + y) * view.width + x) * 3:
+                                           ((top + y) * view.width + x + cell.width) * 3])
+                           == row for y, row in enumerate(rows))
+            assert any(at(x) for x in range(view.width - cell.width)), \
+                f"the readout's line {n + 1} does not show {line!r} at its row {top}"
     return check
 
 
@@ -140,7 +177,8 @@ def test_the_mark_is_framed_in_the_enlarged_view_and_the_readout_shows_the_size(
                       "the enlarged view with the mark framed")
         if pixel_mode:
             colour = s.picture.pixel(*centre)
-            s.wait_screen(readout_reads(s, loupe, [ui.hex_colour(colour), "4 × 3"]),
+            text = f"{ui.hex_colour(colour)}  {colour[0]}, {colour[1]}, {colour[2]}"
+            s.wait_screen(readout_shows(s, loupe, [text, "4 × 3"]),
                           "the size in the readout")
         s.desktop.mouse_up()
         finish(s, proc)
@@ -178,6 +216,43 @@ def exact(shot, loupe, expected):
                           LABEL_ZONE)
     count, samples = compare(view, expected, lambda x, y: in_rect(zone, x, y))
     assert not count, f"{count} pixels differ: " + "; ".join(samples)
+
+
+def set_dpi(s, dpi):
+    """The screen's DPI as Wine's programs read it when they start: Wine scales every monitor
+    alike, and its GetDpiForMonitor gives that."""
+    key = r"HKCU\Control Panel\Desktop"
+    if dpi is None:
+        s.prefix.run(["wine", "reg", "delete", key, "/v", "LogPixels", "/f"])
+    else:
+        s.prefix.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
+                      "/d", str(dpi), "/f"])
+
+
+def test_at_144_dpi_the_readout_also_gives_the_size_in_the_monitors_scale(s):
+    size = (500, 500)
+    set_dpi(s, 144)
+    try:
+        proc, loupe = s.start_loupe(
+            settings=dict(RECTANGLE, Length=size[0], Width=size[1], PixelGrid=1),
+            at=CENTRE, size=size)
+        s.assert_steady(loupe)
+        focus_loupe(s, loupe)
+        s.desktop.key("ctrl+m")
+        centre = arrows(s, CENTRE, ["shift+Right", "Right", "Right"] + ["Down"] * 5, size)
+        loupe = s.wait_loupe(loupe_rect(centre, size))
+        s.desktop.mouse_down()
+        # 13 x 6 screen pixels are 8.7 x 4 at 150 %; the text is Wine's font at 144 DPI.
+        colour = s.picture.pixel(*centre)
+        text = f"{ui.hex_colour(colour)}  {colour[0]}, {colour[1]}, {colour[2]}"
+        s.wait_screen(readout_shows(s, loupe, [text, "13 × 6 (8.7 × 4 at 150 %)"]),
+                      "the size in the monitor's scale in the readout")
+        s.desktop.key("ctrl+shift+m")
+        copied(s, "13 × 6")
+        s.desktop.mouse_up()
+        finish(s, proc)
+    finally:
+        set_dpi(s, None)
 
 
 if __name__ == "__main__":

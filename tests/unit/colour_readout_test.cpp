@@ -402,3 +402,21 @@ TEST(ColourReadout, ThePlacerFollowsTheSecondLine) {
         EXPECT_EQ(placed->TwoLines, measure > 0) << measure;
     }
 }
+
+// Where the screen's DPI makes the font's cell taller than 16 pixels, the second line starts a
+// cell lower and the box grows by as much, so that neither line covers the other; a smaller
+// cell keeps the pitch of 16.
+TEST(ColourReadout, TheSecondLineStartsACellBelowTheFirst) {
+    const LoupeGeometry g = ComputeGeometry({700, 600}, 500, 500, 2.0f);
+    for (const auto& [cell, pitch] : {std::pair{0, 16}, {12, 16}, {16, 16}, {23, 23}}) {
+        ReadoutWidths widths = WithMeasure(ShortMeasure);
+        widths.LinePitch = cell;
+        const auto placed = PlaceReadout(0, g, widths);
+        ASSERT_TRUE(placed && placed->TwoLines) << cell;
+        EXPECT_EQ(placed->LinePitch, pitch) << cell;
+        EXPECT_EQ(placed->Box.Height(), ReadoutBoxHeight + pitch) << cell;
+        EXPECT_EQ(placed->Box.Bottom, 495) << cell;
+        CheckPlacement(0, g, *placed, ShortMeasure > widths.Full ? ShortMeasure : widths.Full,
+                       ReadoutBoxHeight + pitch);
+    }
+}
