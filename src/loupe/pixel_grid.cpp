@@ -81,10 +81,10 @@ Point CentreInCapture(const LoupeGeometry& g) {
 
 std::optional<Rect> ScreenPixelSpan(const LoupeGeometry& g, Point onScreen) {
     const Point origin = StretchOrigin(g);
-    const Span across = StretchedSpan(
-        Saturate(int64_t{onScreen.X} - g.LoupeLeft - origin.X), g.LoupeCx, g.SourceCx);
-    const Span down = StretchedSpan(Saturate(int64_t{onScreen.Y} - g.LoupeTop - origin.Y),
-                                    g.LoupeCy, g.SourceCy);
+    const Span across = StretchedSpan(Saturate(int64_t{onScreen.X} - g.LoupeLeft - origin.X),
+                                      g.LoupeCx, g.SourceCx);
+    const Span down =
+        StretchedSpan(Saturate(int64_t{onScreen.Y} - g.LoupeTop - origin.Y), g.LoupeCy, g.SourceCy);
     if (across.Empty() || down.Empty()) {
         return std::nullopt;
     }

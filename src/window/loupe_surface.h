@@ -158,7 +158,7 @@ private:
     std::optional<Colour> CentreColourNow;
     ReadoutWidths ReadoutSize; // measured once, in the font the readout is drawn in
     ReadoutPlacer Placer;
-    PixelMarks Marks; // the grid made at each show and zoom, the rest at each paint
+    PixelMarks Marks;    // the grid made at each show and zoom, the rest at each paint
     PixelMarks MarkOnly; // the measuring mark's frame outside pixel mode
     std::optional<Point> Mark;
     int32_t Language = 0; // of the readout's words

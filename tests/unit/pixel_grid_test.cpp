@@ -239,8 +239,7 @@ TEST(PixelGrid, AScreenPixelInTheEnlargedAreaHasItsSpan) {
         const LoupeGeometry g = ComputeGeometry(cursor, 200, 200, 4.0f);
         const Point origin = StretchOrigin(g);
         for (const Case& c : cases) {
-            const Point on{g.LoupeLeft + origin.X + c.Offset.X,
-                           g.LoupeTop + origin.Y + c.Offset.Y};
+            const Point on{g.LoupeLeft + origin.X + c.Offset.X, g.LoupeTop + origin.Y + c.Offset.Y};
             EXPECT_EQ(ScreenPixelSpan(g, on), c.Span) << c.Name << " at x " << cursor.X;
         }
         EXPECT_EQ(ScreenPixelSpan(g, g.Centre), CentrePixelSpan(g));

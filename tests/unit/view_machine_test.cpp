@@ -345,7 +345,10 @@ TEST(ViewMachine, CopySaveAndTheTogglesActOnAShownLoupeOnly) {
         // Not saved, and in either view; a modal window does not stop what only marks.
         {"Ctrl + M", {E(K::Mark)}, "Mark Repaint", ""},
         {"Ctrl + M hidden", {Hidden(K::Mark)}, "", ""},
-        {"Ctrl + M with a modal window open", {ViewEvent::Key(K::Mark, true, false)}, "Mark Repaint", ""},
+        {"Ctrl + M with a modal window open",
+         {ViewEvent::Key(K::Mark, true, false)},
+         "Mark Repaint",
+         ""},
         {"Ctrl + M in the enlarged view keeps it",
          {E(K::Press), E(K::Mark)},
          "Mark Repaint",
@@ -459,10 +462,10 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
 // say): what the events before it still asked for opens, saves and takes nothing more.
 TEST(ViewMachine, NothingOpensOnceTheRunIsEnding) {
     using A = ViewActionKind;
-    const A opening[] = {A::TakeMouse,       A::SaveSettings, A::SetZoom,        A::ToggleInvert,
-                         A::TogglePixelMode, A::ToggleLive,   A::MoveBy,         A::Copy,
-                         A::CopyColour,      A::TakePicture,  A::AskWhereToSave, A::ShowLoupe,
-                         A::Mark,            A::CopySize};
+    const A opening[] = {
+        A::TakeMouse,      A::SaveSettings, A::SetZoom, A::ToggleInvert, A::TogglePixelMode,
+        A::ToggleLive,     A::MoveBy,       A::Copy,    A::CopyColour,   A::TakePicture,
+        A::AskWhereToSave, A::ShowLoupe,    A::Mark,    A::CopySize};
     const A atRest[] = {A::LetGoOfMouse, A::UpdateCursor, A::Repaint,      A::PaintDue,
                         A::MoveTo,       A::Park,         A::LeaveSession, A::End};
     for (const ViewEventKind end : {K::SessionEnding, K::Close}) {
