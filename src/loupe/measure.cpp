@@ -1,8 +1,9 @@
 #include "loupe/measure.h"
 
+#include "base/number_text.h"
+
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 namespace {
 
@@ -11,15 +12,9 @@ constexpr int64_t LargestSide = int64_t{1} << 32;
 // Any 64-bit value in decimal digits, the sign first.
 std::u16string SignedDecimal(int64_t value) {
     // The magnitude in unsigned arithmetic, where that of INT64_MIN fits too.
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
-    char16_t digits[20];
-    size_t first = std::size(digits);
-    do {
-        digits[--first] = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
     std::u16string text = value < 0 ? u"-" : u"";
-    text.append(digits + first, digits + std::size(digits));
+    text += DecimalText(magnitude);
     return text;
 }
 
