@@ -96,7 +96,7 @@ Row Measure(const Case& c, HDC screen, double minSeconds) {
         inverted.Time([&] { canvas.Invert(g, finished); });
         marked.Time([&] {
             canvas.DrawGrid(g, marks, finished);
-            canvas.FrameCentre(g, marks, finished);
+            canvas.FramePixels(g, marks, finished);
         });
         frames.Time([&] { canvas.DrawEnlargedFrames(g, 0, label, finished); });
         readout.Time([&] { canvas.DrawReadout(g, marks, finished); });

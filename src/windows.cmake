@@ -27,6 +27,7 @@ add_executable(oculane WIN32
   desktop/composition.cpp
   desktop/hide_switch.cpp
   desktop/hotkey_hook.cpp
+  desktop/monitor_scale.cpp
   desktop/picture_save.cpp
   desktop/png_encoding.cpp
   desktop/session_end.cpp

@@ -144,8 +144,8 @@ std::optional<int64_t> ReadInteger(std::u16string_view text) {
     return static_cast<int64_t>(std::min(magnitude, Limit - 1));
 }
 
-std::u16string DecimalText(uint32_t value) {
-    char16_t digits[10];
+std::u16string DecimalText(uint64_t value) {
+    char16_t digits[20];
     size_t first = std::size(digits);
     do {
         digits[--first] = static_cast<char16_t>(u'0' + value % 10);

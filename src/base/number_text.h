@@ -44,7 +44,7 @@ private:
 };
 
 // A whole number in decimal digits, "0" for zero.
-std::u16string DecimalText(uint32_t value);
+std::u16string DecimalText(uint64_t value);
 
 // A message pattern with %1 and %2 replaced.
 std::u16string FillPattern(std::u16string_view pattern, std::u16string_view first,

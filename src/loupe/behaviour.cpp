@@ -78,6 +78,8 @@ KeyDecision KeyMeaning(int32_t key, int16_t showKey, int16_t hideKey, bool showP
             return Only(KeyAction::TogglePixelMode);
         case 'L':
             return Only(KeyAction::ToggleLive);
+        case 'M':
+            return Only(modifiers.Shift ? KeyAction::CopySize : KeyAction::Mark);
         default:
             break;
         }
@@ -123,6 +125,8 @@ KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool sh
     case KeyAction::ToggleInvert:
     case KeyAction::TogglePixelMode:
     case KeyAction::ToggleLive:
+    case KeyAction::Mark:
+    case KeyAction::CopySize:
     case KeyAction::ToggleEnlarged:
         return repeat ? KeyDecision{} : d;
     default:
@@ -132,6 +136,14 @@ KeyDecision DecideKeyDown(int32_t key, int16_t showKey, int16_t hideKey, bool sh
 
 bool WaitForComposedFrame(bool flushAvailable, bool compositionAnswered, bool compositionEnabled) {
     return flushAvailable && compositionAnswered && compositionEnabled;
+}
+
+uint32_t ChooseDpi(std::optional<uint32_t> monitorDpi, uint32_t systemDpi) {
+    constexpr uint32_t Unscaled = 96;
+    if (monitorDpi && *monitorDpi > 0) {
+        return *monitorDpi;
+    }
+    return systemDpi > 0 ? systemDpi : Unscaled;
 }
 
 KeyModifiers ModifiersForKeyDown(int64_t flags, KeyModifiers held) {

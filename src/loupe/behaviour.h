@@ -28,6 +28,8 @@ enum class KeyAction {
     ToggleInvert,    // Ctrl + I
     TogglePixelMode, // Ctrl + G
     ToggleLive,      // Ctrl + L
+    Mark,            // Ctrl + M
+    CopySize,        // Ctrl + Shift + M
     ToggleEnlarged,  // Space, Enter
     Move,            // the arrows: Step pixels, 10 with Shift
     ZoomIn,          // + on the main keyboard or the number pad
@@ -86,6 +88,10 @@ std::u16string ZoomLabel(float zoom);
 // capturing the screen: only where the desktop is composed (the answer to that question came,
 // and said so) and a wait for a frame can be had (flushAvailable).
 bool WaitForComposedFrame(bool flushAvailable, bool compositionAnswered, bool compositionEnabled);
+
+// The DPI a measurement is scaled by: the monitor's own where it gave one, else the system's,
+// else 96, which scales nothing.
+uint32_t ChooseDpi(std::optional<uint32_t> monitorDpi, uint32_t systemDpi);
 
 // Whether pixel surfaces of this size are worth making. Sizes from a hand-edited settings
 // file can be empty, negative or absurdly large; the loupe then paints without them.

@@ -3,6 +3,8 @@
 #include "base/number_text.h"
 #include "loupe/pixel_grid.h"
 
+#include <algorithm>
+
 namespace {
 
 const char16_t* const HexDigits = u"0123456789ABCDEF";
@@ -73,24 +75,35 @@ bool Inside(WindowShape shape, const LoupeGeometry& g, const Rect& r) {
     return InsideRectangle(g, r);
 }
 
-std::optional<ReadoutBox> PlaceText(WindowShape shape, const LoupeGeometry& g, int32_t textWidth,
-                                    bool hexOnly, const std::optional<Rect>& centreFrame,
+// What the box holds: its text's width, its height, and the flags it is drawn by.
+struct ReadoutKind {
+    int32_t TextWidth = 0;
+    int32_t Height = ReadoutBoxHeight;
+    bool HexOnly = false;
+    int32_t LinePitch = 0; // of two lines
+};
+
+std::optional<ReadoutBox> PlaceText(WindowShape shape, const LoupeGeometry& g, ReadoutKind kind,
+                                    const std::optional<Rect>& centreFrame,
                                     const std::optional<Rect>& label) {
-    const int64_t width = int64_t{textWidth} + 2 * ReadoutTextInset;
+    const int64_t width = int64_t{kind.TextWidth} + 2 * ReadoutTextInset;
     if (width + 2 * (ReadoutMargin + ShapeFrameWidth) > g.LoupeCx) {
         return std::nullopt; // no row of any shape is that wide
     }
     const int32_t left = static_cast<int32_t>((g.LoupeCx - width) / 2);
     const int32_t right = static_cast<int32_t>(left + width);
-    for (int32_t top = g.LoupeCy - ReadoutBottomGap - ReadoutBoxHeight; top >= ReadoutMargin;
-         --top) {
-        const Rect box{left, top, right, top + ReadoutBoxHeight};
+    for (int32_t top = g.LoupeCy - ReadoutBottomGap - kind.Height; top >= ReadoutMargin; --top) {
+        const Rect box{left, top, right, top + kind.Height};
         const Rect kept = Grown(box, ReadoutMargin);
         if ((centreFrame && Overlap(kept, *centreFrame)) || (label && Overlap(kept, *label))) {
             return std::nullopt; // any higher would cover the marks above it
         }
         if (Inside(shape, g, kept)) {
-            return ReadoutBox{box, {left + ReadoutTextInset, top - 1}, hexOnly};
+            return ReadoutBox{box,
+                              {left + ReadoutTextInset, top - 1},
+                              kind.HexOnly,
+                              kind.LinePitch > 0,
+                              kind.LinePitch};
         }
     }
     return std::nullopt;
@@ -145,10 +158,18 @@ std::optional<ReadoutBox> PlaceReadout(int32_t loupeForm, const LoupeGeometry& g
     if (const auto zoomLabel = LabelBoxFor(loupeForm, g)) {
         label = zoomLabel->Box;
     }
-    if (auto full = PlaceText(shape, g, widths.Full, false, centreFrame, label)) {
+    if (widths.Measure > 0) {
+        const int32_t pitch = std::max(widths.LinePitch, ReadoutLinePitch);
+        const ReadoutKind both{std::max(widths.Full, widths.Measure), ReadoutBoxHeight + pitch,
+                               false, pitch};
+        if (auto placed = PlaceText(shape, g, both, centreFrame, label)) {
+            return placed;
+        }
+    }
+    if (auto full = PlaceText(shape, g, {widths.Full}, centreFrame, label)) {
         return full;
     }
-    return PlaceText(shape, g, widths.HexOnly, true, centreFrame, label);
+    return PlaceText(shape, g, {widths.HexOnly, ReadoutBoxHeight, true}, centreFrame, label);
 }
 
 const std::optional<ReadoutBox>& ReadoutPlacer::For(int32_t loupeForm, const LoupeGeometry& g,

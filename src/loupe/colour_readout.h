@@ -32,23 +32,32 @@ std::u16string ReadoutText(Colour c);
 std::u16string WidestHexColourText(char16_t widestHexDigit);
 std::u16string WidestReadoutText(char16_t widestHexDigit, char16_t widestDecimalDigit);
 
-// The widths of the widest texts, in pixels, as the font draws them.
+// The widths of the widest texts, in pixels, as the font draws them. Measure is the second
+// line's, the measured size while a mark is set; 0 when there is no mark and no second line.
+// LinePitch is how far the second line's text starts below the first's: the font's cell
+// height, so that neither line covers the other where the screen's DPI makes the font larger.
 struct ReadoutWidths {
     int32_t Full = 0;
     int32_t HexOnly = 0;
+    int32_t Measure = 0;
+    int32_t LinePitch = 0; // at least ReadoutLinePitch
 
     friend bool operator==(ReadoutWidths a, ReadoutWidths b) {
-        return a.Full == b.Full && a.HexOnly == b.HexOnly;
+        return a.Full == b.Full && a.HexOnly == b.HexOnly && a.Measure == b.Measure &&
+               a.LinePitch == b.LinePitch;
     }
 };
 
 struct ReadoutBox {
     Rect Box;     // the rounded box behind the text, as the zoom label's
-    Point Origin; // top-left of the text
+    Point Origin; // top-left of the text's first line
     bool HexOnly = false;
+    bool TwoLines = false; // the whole text and, LinePitch below it, the measured size
+    int32_t LinePitch = 0; // with two lines
 
     friend bool operator==(const ReadoutBox& a, const ReadoutBox& b) {
-        return a.Box == b.Box && a.Origin == b.Origin && a.HexOnly == b.HexOnly;
+        return a.Box == b.Box && a.Origin == b.Origin && a.HexOnly == b.HexOnly &&
+               a.TwoLines == b.TwoLines && a.LinePitch == b.LinePitch;
     }
 };
 
@@ -56,6 +65,9 @@ struct ReadoutBox {
 // and one above its top, whose cell reaches a pixel beyond the box above and below.
 constexpr int32_t ReadoutBoxHeight = 14;
 constexpr int32_t ReadoutTextInset = 5;
+// A second line's text starts at least this far below the first's, the system font's cell
+// height at 96 DPI, and the box grows by as much.
+constexpr int32_t ReadoutLinePitch = 16;
 // The least room kept clear around the box: of the shape's frame, the centre pixel's frame
 // and the zoom label.
 constexpr int32_t ReadoutMargin = 2;
@@ -68,8 +80,10 @@ constexpr int32_t ReadoutBottomGap = 5;
 // inside the shape within its frame (the rectangle's two-pixel frame; the ellipse inset by
 // its frame, the grown box's corners tested; every pixel of the grown box in both the
 // heart's window region and its frame's outline); it never goes so high that the grown box
-// reaches the centre pixel's frame or the zoom label's box. Where the whole text has no row,
-// its hexadecimal part alone (widths.HexOnly) by the same rules; else nothing.
+// reaches the centre pixel's frame or the zoom label's box. With a second line
+// (widths.Measure above 0) the box first takes both lines, as wide as the wider, by the same
+// rules; where they have no row, the whole text alone. Where the whole text has no row, its
+// hexadecimal part alone (widths.HexOnly) by the same rules; else nothing.
 std::optional<ReadoutBox> PlaceReadout(int32_t loupeForm, const LoupeGeometry& g,
                                        ReadoutWidths widths);
 

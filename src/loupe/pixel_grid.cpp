@@ -79,16 +79,20 @@ Point CentreInCapture(const LoupeGeometry& g) {
             Saturate(int64_t{g.Centre.Y} - g.LoupeTop)};
 }
 
-std::optional<Rect> CentrePixelSpan(const LoupeGeometry& g) {
-    const Point centre = CentreInCapture(g);
+std::optional<Rect> ScreenPixelSpan(const LoupeGeometry& g, Point onScreen) {
     const Point origin = StretchOrigin(g);
-    const Span across =
-        StretchedSpan(Saturate(int64_t{centre.X} - origin.X), g.LoupeCx, g.SourceCx);
-    const Span down = StretchedSpan(Saturate(int64_t{centre.Y} - origin.Y), g.LoupeCy, g.SourceCy);
+    const Span across = StretchedSpan(Saturate(int64_t{onScreen.X} - g.LoupeLeft - origin.X),
+                                      g.LoupeCx, g.SourceCx);
+    const Span down =
+        StretchedSpan(Saturate(int64_t{onScreen.Y} - g.LoupeTop - origin.Y), g.LoupeCy, g.SourceCy);
     if (across.Empty() || down.Empty()) {
         return std::nullopt;
     }
     return Rect{across.First, down.First, across.Last, down.Last};
+}
+
+std::optional<Rect> CentrePixelSpan(const LoupeGeometry& g) {
+    return ScreenPixelSpan(g, g.Centre);
 }
 
 Rect CentreFrameRect(const Rect& span) {

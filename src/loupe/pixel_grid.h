@@ -51,8 +51,11 @@ Point StretchOrigin(const LoupeGeometry& g);
 // The screen pixel at the loupe's centre, in the coordinates of the capture beneath it.
 Point CentreInCapture(const LoupeGeometry& g);
 
-// The window pixels that show the centre's screen pixel in the enlarged view; nothing when
-// the stretch does not show it (sizes from a hand-edited file).
+// The window pixels that show a screen pixel in the enlarged view; nothing where the stretch
+// does not show it: outside the enlarged area, or with sizes from a hand-edited file.
+std::optional<Rect> ScreenPixelSpan(const LoupeGeometry& g, Point onScreen);
+
+// The same for the centre's screen pixel.
 std::optional<Rect> CentrePixelSpan(const LoupeGeometry& g);
 
 // What the frame around the centre pixel covers: two rings just outside its span.

@@ -83,6 +83,10 @@ std::optional<ViewEvent> ViewEventForKey(const KeyDecision& key, bool visible, b
         return ViewEvent::Key(K::TogglePixelMode, visible, enabled);
     case KeyAction::ToggleLive:
         return ViewEvent::Key(K::ToggleLive, visible, enabled);
+    case KeyAction::Mark:
+        return ViewEvent::Key(K::Mark, visible, enabled);
+    case KeyAction::CopySize:
+        return ViewEvent::Key(K::CopySize, visible, enabled);
     case KeyAction::ToggleEnlarged:
         return ViewEvent::Key(K::ToggleEnlarged, visible, enabled);
     case KeyAction::Move:
@@ -213,6 +217,19 @@ ViewActions ViewMachine::On(const ViewEvent& event) {
             out.Add(A::ToggleLive);
             out.Add(A::Repaint);
             out.Add(A::SaveSettings);
+        }
+        break;
+    case K::Mark:
+        // The mark is the pixel the loupe's centre stands on by its geometry, which a move has
+        // set already: no paint is needed first, only one after to show it.
+        if (event.Visible) {
+            out.Add(A::Mark);
+            out.Add(A::Repaint);
+        }
+        break;
+    case K::CopySize:
+        if (event.Visible) {
+            out.Add(A::CopySize);
         }
         break;
     case K::Show:

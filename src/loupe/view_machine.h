@@ -45,6 +45,8 @@ enum class ViewEventKind {
     ToggleInvert,    // Ctrl + I
     TogglePixelMode, // Ctrl + G
     ToggleLive,      // Ctrl + L
+    Mark,            // Ctrl + M
+    CopySize,        // Ctrl + Shift + M
     Show,            // the Show command, the show key, a later start
     Hide,            // the hide key or letter
     SessionEnding,   // Windows ends the program
@@ -86,6 +88,8 @@ enum class ViewActionKind {
     ToggleInvert,    // inverted colours on or off
     TogglePixelMode, // pixel mode of the enlarged view on or off
     ToggleLive,      // the live view frozen or following again
+    Mark,            // the measuring mark set on the centre pixel, moved there or cleared
+    CopySize,        // the size from the mark to the centre pixel onto the clipboard
     MoveTo,          // Point: the loupe's new top-left corner
     MoveBy,          // Point: an arrow's step of the loupe's centre, within the monitors
     Copy,            // the screen under the loupe onto the clipboard

@@ -77,11 +77,12 @@ void DrawGrid(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy,
     }
 }
 
-void FrameSpan(uint32_t* bits, int32_t cx, int32_t cy, const Rect& span) {
+void FrameSpan(uint32_t* bits, int32_t cx, int32_t cy, const Rect& span, uint32_t inner,
+               uint32_t outer) {
     if (cx <= 0 || cy <= 0) {
         return;
     }
-    for (const auto& [by, value] : {std::pair<int64_t, uint32_t>{1, 0x000000u}, {2, 0xFFFFFFu}}) {
+    for (const auto& [by, value] : {std::pair<int64_t, uint32_t>{1, inner}, {2, outer}}) {
         Ring(bits, cx, cy, int64_t{span.Left} - by, int64_t{span.Top} - by,
              int64_t{span.Right} + by, int64_t{span.Bottom} + by, value);
     }

@@ -30,5 +30,8 @@ void DrawGrid(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy,
 
 // Frames span (its pixels right and bottom exclusive) with two one-pixel rings just outside
 // it, black inside and white outside, so the frame shows on any picture; what falls beyond
-// the picture is left out. The span's own pixels stay as they are.
-void FrameSpan(uint32_t* bits, int32_t cx, int32_t cy, const Rect& span);
+// the picture is left out. The span's own pixels stay as they are. The measuring mark's
+// frame swaps the colours, so it tells itself from the centre's.
+constexpr uint32_t FrameBlack = 0x000000u, FrameWhite = 0xFFFFFFu;
+void FrameSpan(uint32_t* bits, int32_t cx, int32_t cy, const Rect& span,
+               uint32_t inner = FrameBlack, uint32_t outer = FrameWhite);

@@ -126,6 +126,7 @@ constexpr NamedTextTable EnglishNamedTexts{{
               "keyboard. Use the tray icon's menu."),
     Record(5, "The hot key ALT + %1 (hide) will not work: Windows did not let Oculane watch the "
               "keyboard. Use the tray icon's menu."),
+    Record(6, "(%1 at %2 %)"),
 }};
 
 constexpr NamedTextTable RussianNamedTexts{{
@@ -139,6 +140,7 @@ constexpr NamedTextTable RussianNamedTexts{{
               "следить за клавиатурой. Пользуйтесь меню значка в области уведомлений."),
     Record(5, "Горячая клавиша ALT + %1 (скрыть) не будет работать: Windows не дала Oculane "
               "следить за клавиатурой. Пользуйтесь меню значка в области уведомлений."),
+    Record(6, "(%1 при %2 %)"),
 }};
 
 const char LanguageNames[2][200] = {"English", "Russain"};

@@ -41,8 +41,9 @@ enum class NamedText : int32_t {
     HotKeysLost,       // the keyboard hook could not be set: %1 the show key, %2 the hide key
     ShowKeyLost,       // the same with a show key only: %1 the show key
     HideKeyLost,       // the same with a hide key only: %1 the hide key
+    SizeInScale,       // a measured size in the monitor's scale: %1 the size, %2 the percent
 };
-constexpr int NamedTextCount = 6;
+constexpr int NamedTextCount = 7;
 using NamedTextTable = std::array<StringRecord, NamedTextCount>;
 
 extern const NamedTextTable EnglishNamedTexts;

@@ -199,6 +199,12 @@ void DlgLoupe::Carry(const ViewAction& action) {
     case ViewActionKind::CopyColour:
         CopyColour();
         break;
+    case ViewActionKind::Mark:
+        Surface.ToggleMark();
+        break;
+    case ViewActionKind::CopySize:
+        CopySize();
+        break;
     case ViewActionKind::TakePicture:
         TakePicture();
         break;

@@ -64,6 +64,7 @@ private:
     void MoveBy(Point step);
     void Copy();
     void CopyColour();
+    void CopySize();
     void TakePicture();
     void AskWhereToSave();
     void LeaveSession();

@@ -1,6 +1,6 @@
 // The loupe's commands that reach beyond its view: the tray icon's menu and its items, the
-// copies Ctrl + C and Ctrl + S make of what the loupe shows, and the colour Ctrl + Shift + C
-// copies.
+// copies Ctrl + C and Ctrl + S make of what the loupe shows, the colour Ctrl + Shift + C
+// copies and the size Ctrl + Shift + M copies.
 #include "window/dlg_loupe.h"
 
 #include "desktop/picture_save.h"
@@ -51,6 +51,15 @@ void DlgLoupe::Copy() {
 void DlgLoupe::CopyColour() {
     const std::optional<Colour> colour = Surface.CentreColour();
     if (!colour || !CopyTextToClipboard(Hwnd(), HexColourText(*colour))) {
+        ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
+    }
+}
+
+// The size from the measuring mark to the centre pixel, in the screen's pixels, onto the
+// clipboard as text; without a mark the clipboard keeps what it holds.
+void DlgLoupe::CopySize() {
+    const std::optional<MeasuredSize> size = Surface.Measured();
+    if (!size || !CopyTextToClipboard(Hwnd(), SizeText(*size))) {
         ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
     }
 }

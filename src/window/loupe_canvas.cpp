@@ -4,6 +4,7 @@
 #include "framework/geometry.h"
 #include "framework/wide.h"
 #include "loupe/behaviour.h"
+#include "loupe/measure.h"
 #include "pixels/colour_inversion.h"
 #include "pixels/enlarge.h"
 #include "pixels/pixel_marks.h"
@@ -13,6 +14,12 @@
 #include <utility>
 
 namespace {
+
+// The readout's second line, where its box has room for one.
+const std::u16string& SecondLineOf(const PixelMarks& marks) {
+    static const std::u16string none;
+    return marks.Readout && marks.Readout->TwoLines ? marks.ReadoutSize : none;
+}
 
 const POINT* ToPoints(const HeartOutline& outline) {
     static_assert(sizeof(Point) == sizeof(POINT) && alignof(Point) == alignof(POINT));
@@ -34,13 +41,23 @@ void LoupeCanvas::CreateCaptureSurface(HDC reference) {
     CaptureSurface.Create(reference);
 }
 
-ReadoutWidths LoupeCanvas::MeasureReadout() const {
+namespace {
+
+int32_t TextWidth(HDC dc, const std::u16string& text) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, fw::Wide(text.c_str()), static_cast<int>(text.size()), &size);
+    return static_cast<int32_t>(size.cx);
+}
+
+} // namespace
+
+int32_t LoupeCanvas::WidthLike(const std::u16string& line) const {
+    return TextWidth(CaptureSurface.Get(), WidestDigitsLike(line, WidestDecimalDigit));
+}
+
+ReadoutWidths LoupeCanvas::MeasureReadout() {
     HDC dc = CaptureSurface.Get();
-    const auto width = [dc](const std::u16string& text) {
-        SIZE size{};
-        ::GetTextExtentPoint32W(dc, fw::Wide(text.c_str()), static_cast<int>(text.size()), &size);
-        return static_cast<int32_t>(size.cx);
-    };
+    const auto width = [dc](const std::u16string& text) { return TextWidth(dc, text); };
     // The widest digit of each kind; of equally wide ones the first.
     const auto widest = [&width](std::u16string_view digits) {
         char16_t best = digits.front();
@@ -53,7 +70,11 @@ ReadoutWidths LoupeCanvas::MeasureReadout() const {
     };
     const char16_t hex = widest(u"0123456789ABCDEF");
     const char16_t decimal = widest(u"0123456789");
-    return {width(WidestReadoutText(hex, decimal)), width(WidestHexColourText(hex))};
+    WidestDecimalDigit = decimal;
+    SIZE cell{};
+    const std::u16string text = WidestReadoutText(hex, decimal);
+    ::GetTextExtentPoint32W(dc, fw::Wide(text.c_str()), static_cast<int>(text.size()), &cell);
+    return {width(text), width(WidestHexColourText(hex)), 0, static_cast<int32_t>(cell.cy)};
 }
 
 void LoupeCanvas::CreateBrushes() {
@@ -177,7 +198,7 @@ void LoupeCanvas::PaintEnlarged(HDC paintDc, const LoupeGeometry& g, int32_t lou
     }
     if (marks) {
         DrawGrid(g, *marks, finished);
-        FrameCentre(g, *marks, finished);
+        FramePixels(g, *marks, finished);
     }
     DrawEnlargedFrames(g, loupeForm, label, finished);
     if (marks) {
@@ -269,9 +290,12 @@ void LoupeCanvas::DrawGrid(const LoupeGeometry& g, const PixelMarks& marks, Pict
     }
 }
 
-void LoupeCanvas::FrameCentre(const LoupeGeometry& g, const PixelMarks& marks, Picture finished) {
+void LoupeCanvas::FramePixels(const LoupeGeometry& g, const PixelMarks& marks, Picture finished) {
     if (marks.CentrePixel) {
         FrameSpan(Bits(finished), g.LoupeCx, g.LoupeCy, *marks.CentrePixel);
+    }
+    if (marks.MarkPixel) {
+        FrameSpan(Bits(finished), g.LoupeCx, g.LoupeCy, *marks.MarkPixel, FrameWhite, FrameBlack);
     }
 }
 
@@ -314,7 +338,8 @@ void LoupeCanvas::DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t
         DrawTextBox(target, box->Box, box->Origin, label);
     }
     if (marks && marks->Readout && !marks->ReadoutText.empty()) {
-        DrawTextBox(target, marks->Readout->Box, marks->Readout->Origin, marks->ReadoutText);
+        DrawTextBox(target, marks->Readout->Box, marks->Readout->Origin, marks->ReadoutText,
+                    SecondLineOf(*marks), marks->Readout->LinePitch);
     }
 }
 
@@ -323,24 +348,34 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
         return;
     }
     const Rect& box = marks.Readout->Box;
+    const std::u16string& second = SecondLineOf(marks);
     const bool same = ReadoutMadeFor && ReadoutMadeFor->Box == box &&
                       ReadoutMadeFor->Origin == marks.Readout->Origin &&
                       ReadoutMadeFor->Text == marks.ReadoutText &&
+                      ReadoutMadeFor->SecondLine == second &&
                       ReadoutMadeFor->LoupeCx == g.LoupeCx && ReadoutMadeFor->LoupeCy == g.LoupeCy;
     if (!same) {
-        ReadoutKey key{box, marks.Readout->Origin, marks.ReadoutText, g.LoupeCx, g.LoupeCy};
+        ReadoutKey key{box, marks.Readout->Origin, marks.ReadoutText, second, g.LoupeCx, g.LoupeCy};
         // Drawn as the label is, over black and over white, in a surface that holds the box
-        // and the text's cell, which reaches beyond the box, with a margin.
+        // and the text's cells, which reach beyond the box, with a margin.
         ReadoutLayer = Overlay();
         fw::MemorySurface black(CaptureSurface.Get()), white(CaptureSurface.Get());
-        SIZE cell{};
-        ::GetTextExtentPoint32W(CaptureSurface.Get(), fw::Wide(key.Text.c_str()),
-                                static_cast<int>(key.Text.size()), &cell);
+        const auto cell = [this](const std::u16string& text) {
+            SIZE size{};
+            ::GetTextExtentPoint32W(CaptureSurface.Get(), fw::Wide(text.c_str()),
+                                    static_cast<int>(text.size()), &size);
+            return size;
+        };
+        const SIZE first = cell(key.Text), next = cell(key.SecondLine);
+        const int32_t cellsRight = key.Origin.X + static_cast<int32_t>(std::max(first.cx, next.cx));
+        const int32_t cellsBottom =
+            key.SecondLine.empty()
+                ? key.Origin.Y + static_cast<int32_t>(first.cy)
+                : key.Origin.Y + marks.Readout->LinePitch + static_cast<int32_t>(next.cy);
         constexpr int32_t Margin = 2;
         const Rect area{
             std::min(box.Left, key.Origin.X) - Margin, std::min(box.Top, key.Origin.Y) - Margin,
-            std::max(box.Right, key.Origin.X + static_cast<int32_t>(cell.cx)) + Margin,
-            std::max(box.Bottom, key.Origin.Y + static_cast<int32_t>(cell.cy)) + Margin};
+            std::max(box.Right, cellsRight) + Margin, std::max(box.Bottom, cellsBottom) + Margin};
         uint32_t* const overBlack = MakeDib(black, area.Width(), area.Height());
         uint32_t* const overWhite = MakeDib(white, area.Width(), area.Height());
         if (overBlack && overWhite) {
@@ -351,7 +386,7 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
                           box.Bottom - area.Top};
             const Point origin{key.Origin.X - area.Left, key.Origin.Y - area.Top};
             for (HDC dc : {black.Get(), white.Get()}) {
-                DrawTextBox(dc, at, origin, key.Text);
+                DrawTextBox(dc, at, origin, key.Text, key.SecondLine, marks.Readout->LinePitch);
             }
             ::GdiFlush();
             ReadoutLayer = Overlay::FromDrawings(overBlack, overWhite, area.Width(), area.Height(),
@@ -363,10 +398,14 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
 }
 
 // The label and the readout use the memory DC's defaults: black pen, white brush, system font.
-void LoupeCanvas::DrawTextBox(HDC target, const Rect& box, Point origin,
-                              const std::u16string& text) {
+void LoupeCanvas::DrawTextBox(HDC target, const Rect& box, Point origin, const std::u16string& text,
+                              const std::u16string& secondLine, int32_t pitch) {
     ::RoundRect(target, box.Left, box.Top, box.Right, box.Bottom, 4, 4);
     ::TextOutW(target, origin.X, origin.Y, fw::Wide(text.c_str()), static_cast<int>(text.size()));
+    if (!secondLine.empty()) {
+        ::TextOutW(target, origin.X, origin.Y + pitch, fw::Wide(secondLine.c_str()),
+                   static_cast<int>(secondLine.size()));
+    }
 }
 
 void LoupeCanvas::Show(HDC paintDc, const LoupeGeometry& g, const BLENDFUNCTION& blend,

@@ -21,12 +21,16 @@
 fw::Region HeartRegion(const HeartOutline& outline);
 
 // What pixel mode adds to the enlarged view: the grid (no lines below its zoom), the frame
-// around the enlarged pixel under the pointer, and the readout of that pixel's colour.
+// around the enlarged pixel under the pointer, and the readout of that pixel's colour, with
+// the size measured from the mark below it. The measuring mark's frame shows in the enlarged
+// view whether pixel mode is on or not: without it, the marks hold that frame alone.
 struct PixelMarks {
     PixelGrid Grid;
     std::optional<Rect> CentrePixel;
+    std::optional<Rect> MarkPixel;     // the measuring mark's enlarged pixel, where it shows
     std::optional<ReadoutBox> Readout; // nothing where no row of the shape holds it
     std::u16string ReadoutText;        // all of it, or its hexadecimal part, as Readout says
+    std::u16string ReadoutSize;        // the second line, where Readout has two
 };
 
 class LoupeCanvas {
@@ -51,7 +55,10 @@ public:
     HDC Capture() const { return CaptureSurface.Get(); }
 
     // The widest the readout's texts can be in the font the capture surface draws text in.
-    ReadoutWidths MeasureReadout() const;
+    ReadoutWidths MeasureReadout();
+    // The width of a readout line with each of its digits the widest: it changes only when a
+    // number gains or loses a digit, so the readout's place does not move with every step.
+    int32_t WidthLike(const std::u16string& line) const;
 
     // Plain view: the two-pixel black mark around the source area.
     void DrawPlainMark(const LoupeGeometry& g, int32_t loupeForm);
@@ -82,8 +89,9 @@ public:
     // it; each a pass over the picture. On the smoothed picture Smooth has drawn both.
     void Invert(const LoupeGeometry& g, Picture finished);
     void DrawGrid(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
-    // Pixel mode's centre frame on the finished picture.
-    void FrameCentre(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
+    // Pixel mode's centre frame and the measuring mark's frame on the finished picture; the
+    // mark's over the centre's, so Ctrl + M on the centre pixel shows at once.
+    void FramePixels(const LoupeGeometry& g, const PixelMarks& marks, Picture finished);
     // The frames and the label, drawn once for this geometry, shape and label, onto the
     // picture.
     void DrawEnlargedFrames(const LoupeGeometry& g, int32_t loupeForm, const std::u16string& label,
@@ -100,7 +108,9 @@ private:
                     const HeartOutline& heart, int heartWidth);
     void DrawEnlargedFrames(HDC target, const LoupeGeometry& g, int32_t loupeForm,
                             const std::u16string& label, const PixelMarks* marks);
-    void DrawTextBox(HDC target, const Rect& box, Point origin, const std::u16string& text);
+    // secondLine, where not empty, pitch pixels below the first line.
+    void DrawTextBox(HDC target, const Rect& box, Point origin, const std::u16string& text,
+                     const std::u16string& secondLine = {}, int32_t pitch = 0);
     // The frames and the label as an overlay, drawn afresh only when what they depend on
     // changed since the last paint.
     const Overlay& FramesFor(const LoupeGeometry& g, int32_t loupeForm,
@@ -116,6 +126,8 @@ private:
     fw::Region InnerEllipseRgn;
     fw::Region SourceEllipseRgn;
     fw::Region SourceInnerEllipseRgn;
+
+    char16_t WidestDecimalDigit = u'0'; // in the readout's font, once measured
 
     fw::Brush EdgeBrush;
     fw::Brush PlainInnerBrush;
@@ -164,7 +176,7 @@ private:
     struct ReadoutKey {
         Rect Box;
         Point Origin;
-        std::u16string Text;
+        std::u16string Text, SecondLine;
         int32_t LoupeCx = 0, LoupeCy = 0;
     };
     std::optional<ReadoutKey> ReadoutMadeFor;

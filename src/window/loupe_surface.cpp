@@ -69,6 +69,7 @@ void LoupeSurface::ShowAt(HWND window, Point cursor, const SettingsRecord& setti
 
 void LoupeSurface::Prepare(const SettingsRecord& settings) {
     Form = settings.Loupe_Form;
+    Language = settings.Language_id;
     ZoomNow = settings.Loupe_Zoom;
     ZoomLabelText = ZoomLabel(settings.Loupe_Zoom);
     Blend.SourceConstantAlpha = static_cast<BYTE>(settings.Opacity);
@@ -342,17 +343,37 @@ void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlar
         ::BitBlt(paintDc, 0, 0, g.LoupeCx, g.LoupeCy, capture, 0, 0, SRCCOPY);
         return;
     }
-    const PixelMarks* marks = pixelMode ? &MarksNow() : nullptr;
-    Canvas.PaintEnlarged(paintDc, g, Form, SmoothRadius, inverted, ZoomLabelText, marks, Blend);
+    Canvas.PaintEnlarged(paintDc, g, Form, SmoothRadius, inverted, ZoomLabelText,
+                         MarksNow(pixelMode), Blend);
 }
 
-const PixelMarks& LoupeSurface::MarksNow() {
+std::optional<MeasuredSize> LoupeSurface::Measured() const {
+    if (!Mark) {
+        return std::nullopt;
+    }
+    return SizeBetween(*Mark, CentrePixel());
+}
+
+const PixelMarks* LoupeSurface::MarksNow(bool pixelMode) {
+    const std::optional<Rect> markPixel =
+        Mark ? ScreenPixelSpan(Where, *Mark) : std::optional<Rect>();
+    if (!pixelMode) {
+        MarkOnly.MarkPixel = markPixel;
+        return markPixel ? &MarkOnly : nullptr;
+    }
     Marks.CentrePixel = CentrePixelSpan(Where);
-    Marks.Readout = Placer.For(Form, Where, ReadoutSize);
+    Marks.MarkPixel = markPixel;
+    ReadoutWidths widths = ReadoutSize;
+    Marks.ReadoutSize.clear();
+    if (const auto size = Measured()) {
+        Marks.ReadoutSize = MeasureLineText(*size, Scale.DpiAt(CentrePixel()), Language);
+        widths.Measure = Canvas.WidthLike(Marks.ReadoutSize);
+    }
+    Marks.Readout = Placer.For(Form, Where, widths);
     Marks.ReadoutText.clear();
     if (Marks.Readout && CentreColourNow) {
         Marks.ReadoutText = Marks.Readout->HexOnly ? HexColourText(*CentreColourNow)
                                                    : ReadoutText(*CentreColourNow);
     }
-    return Marks;
+    return &Marks;
 }

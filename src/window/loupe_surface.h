@@ -5,10 +5,13 @@
 #pragma once
 
 #include "desktop/composition.h"
+#include "desktop/monitor_scale.h"
 #include "framework/handles.h"
 #include "loupe/colour_readout.h"
 #include "loupe/geometry.h"
 #include "loupe/live_view.h"
+#include "loupe/measure.h"
+#include "text/measure_line.h"
 #include "pixels/smoothing.h"
 #include "settings/settings.h"
 #include "window/live_feed.h"
@@ -41,6 +44,15 @@ public:
     // The screen's own colour at the loupe's centre, as the last paint's capture holds it:
     // never smoothed, inverted or marked. Nothing when that capture could not be taken.
     std::optional<Colour> CentreColour() const { return CentreColourNow; }
+
+    // The screen pixel the loupe's centre stands on: the one whose colour CentreColour is.
+    Point CentrePixel() const { return Where.Centre; }
+    // Ctrl + M: the measuring mark set on the centre pixel, moved there, or cleared when it
+    // is there already. It stays on its screen pixel while the loupe moves, for the run.
+    void ToggleMark() { Mark = MarkAfterPress(Mark, CentrePixel()); }
+    // The size of the box from the mark to the centre pixel, both included; nothing without
+    // a mark.
+    std::optional<MeasuredSize> Measured() const;
 
     // Made once, when the window starts: the loupe at cursor, parked until its first paint.
     void Create(HWND window, Point cursor, const SettingsRecord& settings);
@@ -129,8 +141,9 @@ private:
     bool CaptureLive(HWND window);
     bool CaptureForProof(HWND window);
     bool CopyShown(HWND window, HDC target);
-    // Pixel mode's marks for this paint: the centre pixel may have moved within the loupe.
-    const PixelMarks& MarksNow();
+    // What the enlarged view marks at this paint: pixel mode's marks, whose centre pixel may
+    // have moved within the loupe, and the measuring mark's frame; null for neither.
+    const PixelMarks* MarksNow(bool pixelMode);
 
     LoupeGeometry Where;
     int32_t Form = 0; // the shape of the window
@@ -145,7 +158,11 @@ private:
     std::optional<Colour> CentreColourNow;
     ReadoutWidths ReadoutSize; // measured once, in the font the readout is drawn in
     ReadoutPlacer Placer;
-    PixelMarks Marks; // the grid made at each show and zoom, the rest at each paint
+    PixelMarks Marks;    // the grid made at each show and zoom, the rest at each paint
+    PixelMarks MarkOnly; // the measuring mark's frame outside pixel mode
+    std::optional<Point> Mark;
+    int32_t Language = 0; // of the readout's words
+    MonitorScale Scale;
     uint32_t ProbesPainted = 0;
 
     DesktopComposition Composition;

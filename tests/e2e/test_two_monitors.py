@@ -251,5 +251,23 @@ def test_ctrl_shift_c_copies_the_colour_at_negative_x_and_at_the_screens_edges(s
     s.cases(places, case, name=lambda p: p[0])
 
 
+def test_the_mark_on_the_left_monitor_measures_across_the_border(s):
+    # Ctrl + M 6 pixels left of the border, at x = -6; 12 right and 5 down bring the centre
+    # onto the primary monitor: the box from the mark holds 13 x 6 pixels.
+    centre = (-6, 300)
+    plain_loupe_at(s, "left of the border", centre)
+    ui.put_text_on_clipboard(s, "before")
+    s.desktop.key("ctrl+m")
+    for key in ["shift+Right", "Right", "Right"] + ["Down"] * 5:
+        s.desktop.key(key)
+        step = 10 if key.startswith("shift+") else 1
+        centre = (centre[0] + step * key.endswith("Right"), centre[1] + key.endswith("Down"))
+        s.assert_steady(s.wait_loupe(loupe_rect(centre, SIZE), what=f"the loupe at {centre}"))
+    assert centre == (6, 305)
+    s.desktop.key("ctrl+shift+m")
+    harness.poll(lambda: ui.clipboard_text(s) == "13 × 6", 10,
+                 f"the size on the clipboard (it holds {ui.clipboard_text(s)!r})")
+
+
 if __name__ == "__main__":
     harness.main(monitors=harness.TWO_MONITORS)

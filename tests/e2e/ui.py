@@ -52,8 +52,10 @@ def read_text(shot, rect, lang="eng", line=False, scale=3):
     return " ".join(w for w, _ in read_words(shot, rect, lang, scale, line))
 
 
-def _plain(text):
+def plain_text(text):
+    """Text as the OCR checks compare it: lower case, words and percent signs only."""
     return re.sub(r"[^\w%]+", " ", text.lower()).strip()
+
 
 
 def shows_text(shot, rect, expected, lang="eng", line=False):
@@ -64,8 +66,8 @@ def shows_text(shot, rect, expected, lang="eng", line=False):
     readings = []
     missing = list(expected)
     for scale in (3, 2, 4):
-        readings.append(_plain(read_text(shot, rect, lang, line, scale)))
-        missing = [e for e in missing if _plain(e) not in readings[-1]]
+        readings.append(plain_text(read_text(shot, rect, lang, line, scale)))
+        missing = [e for e in missing if plain_text(e) not in readings[-1]]
         if not missing:
             return True
     raise AssertionError(f"{missing} not shown; OCR read: {readings[0]!r}")
@@ -74,7 +76,7 @@ def shows_text(shot, rect, expected, lang="eng", line=False):
 def find_word(shot, rect, word, lang="eng"):
     """The centre of the first OCR word equal to word (case-insensitive), or None."""
     for text, (x, y, w, h) in read_words(shot, rect, lang):
-        if _plain(text) == _plain(word):
+        if plain_text(text) == plain_text(word):
             return (x + w // 2, y + h // 2)
     return None
 

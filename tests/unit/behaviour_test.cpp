@@ -123,6 +123,11 @@ TEST(KeyDown, EachKeyAndCombination) {
         {"Ctrl + Shift + L", 'L', 'M', 'H', false, ctrlShift, KeyAction::ToggleLive, {}},
         {"L alone, the hide key", 'L', 'M', 'L', false, plain, KeyAction::Hide, {}},
         {"L alone", 'L', 'M', 'H', false, plain, KeyAction::None, {}},
+        // M is the show key's default letter: with Ctrl it marks, never shows.
+        {"Ctrl + M, M the show key", 'M', 'M', 'H', true, ctrl, KeyAction::Mark, {}},
+        {"Ctrl + Shift + M", 'M', 'M', 'H', true, ctrlShift, KeyAction::CopySize, {}},
+        {"M alone, the show key", 'M', 'M', 'H', true, plain, KeyAction::Show, {}},
+        {"M alone, the hide key", 'M', 'G', 'M', false, plain, KeyAction::Hide, {}},
         {"Ctrl + S, S the show key", 'S', 'S', 'H', true, ctrl, KeyAction::Save, {}},
         {"Ctrl + I, I the hide key", 'I', 'M', 'I', false, ctrl, KeyAction::ToggleInvert, {}},
         {"Ctrl + another letter", 'H', 'M', 'H', false, ctrl, KeyAction::Hide, {}},
@@ -171,6 +176,7 @@ TEST(KeyDown, AHeldKeyMovesAndZoomsOnButSwitchesNothingBack) {
         {'I', ctrl, KeyAction::None},      {'S', ctrl, KeyAction::None},
         {'C', ctrl, KeyAction::None},      {'C', ctrlShift, KeyAction::None},
         {'G', ctrl, KeyAction::None},      {'L', ctrl, KeyAction::None},
+        {'M', ctrl, KeyAction::None},      {'M', ctrlShift, KeyAction::None},
         {0x27, plain, KeyAction::Move},    {0x6B, plain, KeyAction::ZoomIn},
         {0xBD, plain, KeyAction::ZoomOut}, {'H', plain, KeyAction::Hide},
     };
@@ -316,4 +322,14 @@ TEST(Capture, WaitsForAComposedFrameOnlyOnAComposedDesktop) {
     for (const Case& c : cases) {
         EXPECT_EQ(WaitForComposedFrame(c.FlushAvailable, c.Answered, c.Enabled), c.Waits) << c.Name;
     }
+}
+
+// A measurement is scaled by the monitor's own DPI where the system gives one (Windows 8.1 on),
+// by the system's elsewhere, and by nothing where neither answers.
+TEST(Measuring, TheDpiTheSizeIsScaledBy) {
+    EXPECT_EQ(ChooseDpi(144u, 96), 144u);
+    EXPECT_EQ(ChooseDpi(96u, 120), 96u);
+    EXPECT_EQ(ChooseDpi(std::nullopt, 120), 120u);
+    EXPECT_EQ(ChooseDpi(0u, 120), 120u);
+    EXPECT_EQ(ChooseDpi(std::nullopt, 0), 96u);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -99,12 +101,14 @@ bool InsideShape(int32_t form, const LoupeGeometry& g, const Rect& box) {
     return true;
 }
 
-// What a placement must be: the box of the text's width, centred, 14 high, the text 5 in
-// and one above; with its margin inside the shape and clear of the centre pixel's frame and
-// the zoom label; and at the lowest such row, from 5 pixels above the bottom.
-void CheckPlacement(int32_t form, const LoupeGeometry& g, const ReadoutBox& r, int32_t textWidth) {
+// What a placement must be: the box of the text's width, centred, 14 high (30 for two
+// lines), the text 5 in and one above; with its margin inside the shape and clear of the
+// centre pixel's frame and the zoom label; and at the lowest such row, from 5 pixels above
+// the bottom.
+void CheckPlacement(int32_t form, const LoupeGeometry& g, const ReadoutBox& r, int32_t textWidth,
+                    int32_t height = 14) {
     EXPECT_EQ(r.Box.Width(), textWidth + 10);
-    EXPECT_EQ(r.Box.Height(), 14);
+    EXPECT_EQ(r.Box.Height(), height);
     EXPECT_EQ(r.Box.Left, (g.LoupeCx - r.Box.Width()) / 2);
     EXPECT_EQ(r.Origin, (Point{r.Box.Left + 5, r.Box.Top - 1}));
     EXPECT_LE(r.Box.Bottom, g.LoupeCy - 5);
@@ -121,13 +125,14 @@ void CheckPlacement(int32_t form, const LoupeGeometry& g, const ReadoutBox& r, i
     }
 }
 
-// That no box of textWidth has a row between the bottom and the centre pixel's frame.
-void CheckNoRow(int32_t form, const LoupeGeometry& g, int32_t textWidth) {
+// That no box of textWidth (and height) has a row between the bottom and the centre pixel's
+// frame.
+void CheckNoRow(int32_t form, const LoupeGeometry& g, int32_t textWidth, int32_t height = 14) {
     const int32_t width = textWidth + 10;
     const int32_t left = (g.LoupeCx - width) / 2;
     const Rect frame = CentreFrameRect(*CentrePixelSpan(g));
-    for (int32_t top = g.LoupeCy - 19; top >= 2; --top) {
-        const Rect kept = Grown({left, top, left + width, top + 14}, 2);
+    for (int32_t top = g.LoupeCy - 5 - height; top >= 2; --top) {
+        const Rect kept = Grown({left, top, left + width, top + height}, 2);
         if (Overlap(kept, frame)) {
             return;
         }
@@ -255,4 +260,163 @@ TEST(ColourReadout, ThePlacerFollowsWhatThePlacementDependsOn) {
     check(0, low, {20, 10});
     low.Centre.Y -= 8; // a pixel up, after an arrow: the frame no longer stops the box
     check(0, low, {20, 10});
+}
+
+namespace {
+
+// Widths of the second line about as the system font gives them: a short size, narrower than
+// the colour's line, and a long one with its scale, wider.
+constexpr int32_t ShortMeasure = 48; // "88 × 88"
+constexpr int32_t LongMeasure = 196; // "888 × 888 (888.8 × 888.8 at 888 %)"
+
+ReadoutWidths WithMeasure(int32_t measure) {
+    ReadoutWidths widths = SystemFont;
+    widths.Measure = measure;
+    return widths;
+}
+
+std::string Shows(const std::optional<ReadoutBox>& placed) {
+    return !placed ? "none" : placed->TwoLines ? "two" : placed->HexOnly ? "hex" : "all";
+}
+
+// Whatever is placed with a second line is placed by the rules; where it is not two lines,
+// no row holds two, and what is placed is what the loupe places without a mark.
+void CheckTwoLinePlacement(int32_t form, const LoupeGeometry& g, ReadoutWidths widths,
+                           const std::optional<ReadoutBox>& placed) {
+    const int32_t twoWidth = std::max(widths.Full, widths.Measure);
+    if (placed && placed->TwoLines) {
+        EXPECT_FALSE(placed->HexOnly);
+        CheckPlacement(form, g, *placed, twoWidth, 30);
+        return;
+    }
+    CheckNoRow(form, g, twoWidth, 30);
+    EXPECT_EQ(placed, PlaceReadout(form, g, SystemFont));
+    if (placed) {
+        CheckPlacement(form, g, *placed, placed->HexOnly ? widths.HexOnly : widths.Full);
+    }
+    if (!placed || placed->HexOnly) {
+        CheckNoRow(form, g, widths.Full);
+    }
+    if (!placed) {
+        CheckNoRow(form, g, widths.HexOnly);
+    }
+}
+
+} // namespace
+
+TEST(ColourReadout, WithAMarkTheReadoutTakesTwoLinesWhereTheyFit) {
+    struct Case {
+        int32_t Form;
+        int32_t Cx, Cy;
+        float Zoom;
+        int32_t Measure;
+        const char* Shows; // "two", "all", "hex" or "none"
+        Rect Box;
+    };
+    const Case cases[] = {
+        // The rectangle holds both lines at the bottom wherever it is wide and high enough,
+        // as wide as the colour's line or the wider size with its scale.
+        {0, 200, 200, 2.0f, ShortMeasure, "two", {24, 165, 176, 195}},
+        {0, 500, 500, 2.0f, ShortMeasure, "two", {174, 465, 326, 495}},
+        {0, 500, 200, 2.0f, ShortMeasure, "two", {174, 165, 326, 195}},
+        {0, 200, 500, 2.0f, ShortMeasure, "two", {24, 465, 176, 495}},
+        {0, 500, 500, 2.0f, LongMeasure, "two", {147, 465, 353, 495}},
+        {0, 500, 200, 8.0f, LongMeasure, "two", {147, 165, 353, 195}},
+        // Too narrow for the long line: the colour's line alone, at the bottom.
+        {0, 200, 200, 2.0f, LongMeasure, "all", {24, 181, 176, 195}},
+        {0, 200, 500, 2.0f, LongMeasure, "all", {24, 481, 176, 495}},
+        // Too low: two lines would reach the centre pixel's frame.
+        {0, 300, 60, 2.0f, ShortMeasure, "all", {74, 41, 226, 55}},
+        {0, 150, 150, 2.0f, ShortMeasure, "hex", {42, 131, 107, 145}},
+        {0, 50, 50, 2.0f, ShortMeasure, "none", {}},
+        {0, 500, 50, 2.0f, ShortMeasure, "none", {}},
+        // The ellipse: both lines go up to where it is wide enough for the box's corners.
+        {1, 200, 200, 2.0f, ShortMeasure, "two", {24, 127, 176, 157}},
+        {1, 500, 500, 2.0f, ShortMeasure, "two", {174, 453, 326, 483}},
+        {1, 500, 200, 2.0f, ShortMeasure, "two", {174, 161, 326, 191}},
+        {1, 200, 500, 2.0f, ShortMeasure, "two", {24, 368, 176, 398}},
+        {1, 500, 500, 8.0f, LongMeasure, "two", {147, 442, 353, 472}},
+        {1, 500, 200, 2.0f, LongMeasure, "two", {147, 156, 353, 186}},
+        {1, 200, 200, 2.0f, LongMeasure, "all", {24, 143, 176, 157}},
+        {1, 200, 500, 2.0f, LongMeasure, "all", {24, 384, 176, 398}},
+        {1, 300, 100, 8.0f, ShortMeasure, "all", {74, 74, 226, 88}},
+        {1, 100, 500, 2.0f, ShortMeasure, "hex", {17, 403, 82, 417}},
+        {1, 50, 50, 2.0f, ShortMeasure, "none", {}},
+        {1, 500, 50, 2.0f, ShortMeasure, "none", {}},
+        // The heart's V: two lines only in a wide heart, higher than one line goes.
+        {2, 500, 500, 2.0f, ShortMeasure, "two", {174, 366, 326, 396}},
+        {2, 500, 200, 2.0f, ShortMeasure, "two", {174, 128, 326, 158}},
+        {2, 500, 500, 8.0f, LongMeasure, "two", {147, 332, 353, 362}},
+        {2, 500, 200, 2.0f, LongMeasure, "two", {147, 114, 353, 144}},
+        {2, 500, 200, 8.0f, LongMeasure, "all", {174, 144, 326, 158}},
+        {2, 250, 250, 2.0f, ShortMeasure, "all", {49, 133, 201, 147}},
+        {2, 200, 200, 2.0f, ShortMeasure, "hex", {67, 140, 132, 154}},
+        {2, 200, 500, 2.0f, ShortMeasure, "hex", {67, 372, 132, 386}},
+        {2, 50, 50, 2.0f, ShortMeasure, "none", {}},
+        {2, 500, 50, 2.0f, ShortMeasure, "none", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.Form << ", " << c.Cx << " x " << c.Cy
+                                        << " at zoom " << c.Zoom << ", second line " << c.Measure);
+        const LoupeGeometry g = ComputeGeometry({700, 600}, c.Cx, c.Cy, c.Zoom);
+        const ReadoutWidths widths = WithMeasure(c.Measure);
+        const auto placed = PlaceReadout(c.Form, g, widths);
+        EXPECT_EQ(Shows(placed), c.Shows);
+        if (placed) {
+            EXPECT_EQ(placed->Box, c.Box);
+        }
+        CheckTwoLinePlacement(c.Form, g, widths, placed);
+    }
+}
+
+// Every size the options dialog sets, with either second line: two lines where the rules
+// find them a row, else exactly the readout without a mark.
+TEST(ColourReadout, EverySizeFromTheDialogPlacesTwoLinesWithinTheRules) {
+    for (int32_t form = 0; form <= 2; ++form) {
+        for (int32_t cx = 50; cx <= 500; cx += 45) {
+            for (int32_t cy = 50; cy <= 500; cy += 75) {
+                for (const float zoom : {1.0f, 4.0f, 8.0f}) {
+                    for (const int32_t measure : {ShortMeasure, LongMeasure}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "form " << form << ", " << cx << " x " << cy << " at zoom "
+                                     << zoom << ", second line " << measure);
+                        const LoupeGeometry g = ComputeGeometry({700, 600}, cx, cy, zoom);
+                        const ReadoutWidths widths = WithMeasure(measure);
+                        CheckTwoLinePlacement(form, g, widths, PlaceReadout(form, g, widths));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Setting or clearing the mark changes the widths, and with them the placement.
+TEST(ColourReadout, ThePlacerFollowsTheSecondLine) {
+    ReadoutPlacer placer;
+    const LoupeGeometry g = ComputeGeometry({700, 600}, 500, 500, 2.0f);
+    for (const int32_t measure : {0, ShortMeasure, LongMeasure, 0}) {
+        const ReadoutWidths widths = WithMeasure(measure);
+        const auto& placed = placer.For(1, g, widths);
+        EXPECT_EQ(placed, PlaceReadout(1, g, widths)) << measure;
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->TwoLines, measure > 0) << measure;
+    }
+}
+
+// Where the screen's DPI makes the font's cell taller than 16 pixels, the second line starts a
+// cell lower and the box grows by as much, so that neither line covers the other; a smaller
+// cell keeps the pitch of 16.
+TEST(ColourReadout, TheSecondLineStartsACellBelowTheFirst) {
+    const LoupeGeometry g = ComputeGeometry({700, 600}, 500, 500, 2.0f);
+    for (const auto& [cell, pitch] : {std::pair{0, 16}, {12, 16}, {16, 16}, {23, 23}}) {
+        ReadoutWidths widths = WithMeasure(ShortMeasure);
+        widths.LinePitch = cell;
+        const auto placed = PlaceReadout(0, g, widths);
+        ASSERT_TRUE(placed && placed->TwoLines) << cell;
+        EXPECT_EQ(placed->LinePitch, pitch) << cell;
+        EXPECT_EQ(placed->Box.Height(), ReadoutBoxHeight + pitch) << cell;
+        EXPECT_EQ(placed->Box.Bottom, 495) << cell;
+        CheckPlacement(0, g, *placed, ShortMeasure > widths.Full ? ShortMeasure : widths.Full,
+                       ReadoutBoxHeight + pitch);
+    }
 }

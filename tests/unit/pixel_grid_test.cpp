@@ -220,3 +220,41 @@ TEST(PixelGrid, NoCentrePixelWhereTheStretchShowsNone) {
     far.Centre = {0, 0};
     EXPECT_FALSE(CentrePixelSpan(far));
 }
+
+// Any screen pixel the enlarged area holds, as the measuring mark is: its span is where the
+// stretch shows it, on a monitor at negative x too, and a pixel just outside the area has none.
+TEST(PixelGrid, AScreenPixelInTheEnlargedAreaHasItsSpan) {
+    struct Case {
+        const char* Name;
+        Point Offset; // from the area's top-left screen pixel
+        std::optional<Rect> Span;
+    };
+    const Case cases[] = {
+        {"top-left", {0, 0}, Rect{0, 0, 4, 4}},
+        {"bottom-right", {49, 49}, Rect{196, 196, 200, 200}},
+        {"beside the area", {50, 0}, std::nullopt},
+        {"above the area", {0, -1}, std::nullopt},
+    };
+    for (const Point cursor : {Point{500, 400}, Point{-300, 200}}) {
+        const LoupeGeometry g = ComputeGeometry(cursor, 200, 200, 4.0f);
+        const Point origin = StretchOrigin(g);
+        for (const Case& c : cases) {
+            const Point on{g.LoupeLeft + origin.X + c.Offset.X, g.LoupeTop + origin.Y + c.Offset.Y};
+            EXPECT_EQ(ScreenPixelSpan(g, on), c.Span) << c.Name << " at x " << cursor.X;
+        }
+        EXPECT_EQ(ScreenPixelSpan(g, g.Centre), CentrePixelSpan(g));
+    }
+    // At a zoom that is not whole, the span is what the mapping says, column by column.
+    const LoupeGeometry g = ComputeGeometry({-300, 200}, 201, 99, 2.5f);
+    const Point origin = StretchOrigin(g);
+    const auto span = ScreenPixelSpan(g, {g.LoupeLeft + origin.X + 12, g.LoupeTop + origin.Y + 3});
+    ASSERT_TRUE(span);
+    for (int32_t x = 0; x < g.LoupeCx; ++x) {
+        EXPECT_EQ(StretchedFrom(x, g.LoupeCx, g.SourceCx) == 12, x >= span->Left && x < span->Right)
+            << "column " << x;
+    }
+    for (int32_t y = 0; y < g.LoupeCy; ++y) {
+        EXPECT_EQ(StretchedFrom(y, g.LoupeCy, g.SourceCy) == 3, y >= span->Top && y < span->Bottom)
+            << "row " << y;
+    }
+}

@@ -92,16 +92,19 @@ TEST_F(StringTables, NamedTextsInTheLanguageOfTheTables) {
         std::u16string Type;
         std::u16string Failure;
         std::u16string Code;
+        std::u16string Scale;
     };
     const std::u16string path = u"C:\\Users\\Анна\\Pictures\\Oculane 100%1.png";
     const std::u16string reason = u"Access is denied (%2).";
     const std::u16string english = u"Cannot save the picture to " + path + u".\n\n" + reason;
+    const std::u16string englishScale = u"(8.7 × 4 at 150 %)";
     const Case cases[] = {
-        {0, u"PNG picture (*.png)", english, u"Error code 5."},
+        {0, u"PNG picture (*.png)", english, u"Error code 5.", englishScale},
         {1, u"Изображение PNG (*.png)",
-         u"Не удаётся сохранить изображение в " + path + u".\n\n" + reason, u"Код ошибки 5."},
-        {2, u"PNG picture (*.png)", english, u"Error code 5."},
-        {-4, u"PNG picture (*.png)", english, u"Error code 5."},
+         u"Не удаётся сохранить изображение в " + path + u".\n\n" + reason, u"Код ошибки 5.",
+         u"(8.7 × 4 при 150 %)"},
+        {2, u"PNG picture (*.png)", english, u"Error code 5.", englishScale},
+        {-4, u"PNG picture (*.png)", english, u"Error code 5.", englishScale},
     };
     for (const Case& c : cases) {
         Settings.Language_id = c.Language;
@@ -110,6 +113,9 @@ TEST_F(StringTables, NamedTextsInTheLanguageOfTheTables) {
         EXPECT_EQ(FillPattern(GetWideText(NamedText::CannotSavePicture), path, reason), c.Failure)
             << c.Language;
         EXPECT_EQ(FillPattern(GetWideText(NamedText::ErrorCode), u"5"), c.Code) << c.Language;
+        // The percent sign after the scale is no pattern's mark and stays as it is.
+        EXPECT_EQ(FillPattern(GetWideText(NamedText::SizeInScale), u"8.7 × 4", u"150"), c.Scale)
+            << c.Language;
     }
     EXPECT_EQ(std::u16string(GetWideText(static_cast<NamedText>(NamedTextCount))),
               u"No Text Name!");

@@ -32,6 +32,10 @@ const char* Name(ViewActionKind kind) {
         return "TogglePixelMode";
     case ViewActionKind::ToggleLive:
         return "ToggleLive";
+    case ViewActionKind::Mark:
+        return "Mark";
+    case ViewActionKind::CopySize:
+        return "CopySize";
     case ViewActionKind::MoveTo:
         return "MoveTo";
     case ViewActionKind::MoveBy:
@@ -338,6 +342,19 @@ TEST(ViewMachine, CopySaveAndTheTogglesActOnAShownLoupeOnly) {
          {E(K::Press), E(K::ToggleLive)},
          "ToggleLive Repaint SaveSettings",
          "Enlarging MouseHeld"},
+        // Not saved, and in either view; a modal window does not stop what only marks.
+        {"Ctrl + M", {E(K::Mark)}, "Mark Repaint", ""},
+        {"Ctrl + M hidden", {Hidden(K::Mark)}, "", ""},
+        {"Ctrl + M with a modal window open",
+         {ViewEvent::Key(K::Mark, true, false)},
+         "Mark Repaint",
+         ""},
+        {"Ctrl + M in the enlarged view keeps it",
+         {E(K::Press), E(K::Mark)},
+         "Mark Repaint",
+         "Enlarging MouseHeld"},
+        {"Ctrl + Shift + M", {E(K::CopySize)}, "CopySize", ""},
+        {"Ctrl + Shift + M hidden", {Hidden(K::CopySize)}, "", ""},
         {"an arrow", {ViewEvent::Arrow({-10, 0}, true)}, "MoveBy(-10,0)", ""},
         {"an arrow hidden", {ViewEvent::Arrow({1, 0}, false)}, "", ""},
         {"show", {E(K::Show)}, "ShowLoupe", ""},
@@ -419,6 +436,8 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
         {{KeyAction::ToggleInvert, {}}, K::ToggleInvert},
         {{KeyAction::TogglePixelMode, {}}, K::TogglePixelMode},
         {{KeyAction::ToggleLive, {}}, K::ToggleLive},
+        {{KeyAction::Mark, {}}, K::Mark},
+        {{KeyAction::CopySize, {}}, K::CopySize},
         {{KeyAction::ToggleEnlarged, {}}, K::ToggleEnlarged},
         {{KeyAction::Move, {0, -10}}, K::Move},
         {{KeyAction::ZoomIn, {}}, K::Zoom},
@@ -443,9 +462,10 @@ TEST(ViewMachine, EachDecidedKeyIsOneEvent) {
 // say): what the events before it still asked for opens, saves and takes nothing more.
 TEST(ViewMachine, NothingOpensOnceTheRunIsEnding) {
     using A = ViewActionKind;
-    const A opening[] = {A::TakeMouse,       A::SaveSettings, A::SetZoom,        A::ToggleInvert,
-                         A::TogglePixelMode, A::ToggleLive,   A::MoveBy,         A::Copy,
-                         A::CopyColour,      A::TakePicture,  A::AskWhereToSave, A::ShowLoupe};
+    const A opening[] = {
+        A::TakeMouse,      A::SaveSettings, A::SetZoom, A::ToggleInvert, A::TogglePixelMode,
+        A::ToggleLive,     A::MoveBy,       A::Copy,    A::CopyColour,   A::TakePicture,
+        A::AskWhereToSave, A::ShowLoupe,    A::Mark,    A::CopySize};
     const A atRest[] = {A::LetGoOfMouse, A::UpdateCursor, A::Repaint,      A::PaintDue,
                         A::MoveTo,       A::Park,         A::LeaveSession, A::End};
     for (const ViewEventKind end : {K::SessionEnding, K::Close}) {
