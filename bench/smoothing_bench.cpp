@@ -56,22 +56,24 @@ void Reference(benchmark::State& state) {
     }
 }
 
-// The boxes as the enlarged view's paint calls them: the rows of a picture enlarged by the zoom
-// (state.range(1)), each source row stored once and named by a row table, and each smoothed
-// row XORed with inverted colours on its way out (state.range(2) is the radius).
+// The boxes as the enlarged view's paint calls them: the source's rows, which the box enlarges
+// by the zoom (state.range(1)) as it reads them, named by a row table, and each smoothed row
+// XORed with inverted colours on its way out (state.range(2) is the radius).
 void RowTable(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
     const RowsRoutine box = BoxRowsFor(static_cast<int>(state.range(2)));
     Buffers b(side);
     std::vector<const uint32_t*> rows(static_cast<size_t>(side));
+    std::vector<int32_t> columns(static_cast<size_t>(side));
     for (size_t y = 0; y < rows.size(); ++y) {
         rows[y] = b.Src.data() + y / static_cast<size_t>(zoom) * static_cast<size_t>(side);
+        columns[y] = static_cast<int32_t>(y) / zoom;
     }
     const std::vector<uint32_t> inverted(FlipRowPixels(side), 0x00FFFFFF);
     const std::vector<const uint32_t*> flips(rows.size(), inverted.data());
     for (auto _ : state) {
-        box({rows.data(), b.Src.data() + b.Src.size(), flips.data()}, b.Dst.data(), side, side,
+        box({rows.data(), nullptr, flips.data(), columns.data(), side}, b.Dst.data(), side, side,
             b.Work);
         benchmark::DoNotOptimize(b.Dst.data());
         benchmark::ClobberMemory();

@@ -26,7 +26,7 @@ for side in (200, 500):
         if f"Complex{path}/{side}" in t:
             print(f"  {path} path: 5 x 5 {g('Complex' + path) / g('Copy'):.1f}x, "
                   f"3 x 3 {g('Simple' + path) / g('Copy'):.1f}x the copy")
-    print("  as the paint calls them, rows from a row table at zoom 1, 2, 4, 8, inverted: "
+    print("  as the paint calls them, source rows enlarged by the box at zoom 1, 2, 4, 8, inverted: "
           + "; ".join(f"{'3 x 3' if r == 1 else '5 x 5'} "
                       + ", ".join(f"{t[f'RowTable/{side}/{z}/{r}'] / g('Copy'):.1f}"
                                   for z in (1, 2, 4, 8))

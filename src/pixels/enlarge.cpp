@@ -23,23 +23,19 @@ RowKernel Avx2Row() {
 #endif
 }
 
-} // namespace enlarge
-
-namespace {
-
-enlarge::RowKernel ChosenRow() {
-    const enlarge::RowKernel avx2 = enlarge::Avx2Row();
-    return avx2 ? avx2 : enlarge::RowPortable;
+RowKernel ChosenRow() {
+    const RowKernel avx2 = Avx2Row();
+    return avx2 ? avx2 : RowPortable;
 }
 
-} // namespace
+} // namespace enlarge
 
 void Enlarge(const uint32_t* src, size_t srcStride, int32_t srcCx, uint32_t* dst, int32_t cx,
              int32_t cy, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows) {
     if (cx <= 0 || cy <= 0) {
         return;
     }
-    const enlarge::RowKernel row = ChosenRow();
+    const enlarge::RowKernel row = enlarge::ChosenRow();
     const size_t width = static_cast<size_t>(cx);
     for (int32_t y = 0; y < cy; ++y) {
         uint32_t* out = dst + static_cast<size_t>(y) * width;
@@ -50,25 +46,5 @@ void Enlarge(const uint32_t* src, size_t srcStride, int32_t srcCx, uint32_t* dst
         }
         row(src + static_cast<size_t>(rows[static_cast<size_t>(y)]) * srcStride, srcCx, out,
             columns.data(), cx);
-    }
-}
-
-void EnlargeRows(const uint32_t* src, size_t srcStride, int32_t srcCx, uint32_t* dst, int32_t cx,
-                 int32_t cy, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
-                 std::vector<const uint32_t*>& rowsOut) {
-    rowsOut.clear();
-    if (cx <= 0 || cy <= 0) {
-        return;
-    }
-    const enlarge::RowKernel row = ChosenRow();
-    uint32_t* next = dst;
-    for (size_t y = 0; y < static_cast<size_t>(cy); ++y) {
-        if (y > 0 && rows[y] == rows[y - 1]) {
-            rowsOut.push_back(rowsOut.back());
-            continue;
-        }
-        row(src + static_cast<size_t>(rows[y]) * srcStride, srcCx, next, columns.data(), cx);
-        rowsOut.push_back(next);
-        next += cx;
     }
 }

@@ -15,13 +15,6 @@
 void Enlarge(const uint32_t* src, size_t srcStride, int32_t srcCx, uint32_t* dst, int32_t cx,
              int32_t cy, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows);
 
-// The same picture for a box filter to read: each run of destination rows that show one
-// source row is that row enlarged once, written into dst one after another, and rowsOut
-// receives, for each destination row, where its pixels are. dst holds room for cy rows.
-void EnlargeRows(const uint32_t* src, size_t srcStride, int32_t srcCx, uint32_t* dst, int32_t cx,
-                 int32_t cy, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
-                 std::vector<const uint32_t*>& rowsOut);
-
 namespace enlarge {
 
 // One destination row of the enlargement, for the columns [0, cx), from a source row that may
@@ -35,5 +28,7 @@ using RowKernel = void (*)(const uint32_t* in, int32_t inCx, uint32_t* out, cons
                            int32_t cx);
 // The AVX2 kernel where this build has it and this processor can run it; null otherwise.
 RowKernel Avx2Row();
+// The kernel this processor runs: the AVX2 one where it can, else the portable one.
+RowKernel ChosenRow();
 
 } // namespace enlarge

@@ -1,6 +1,7 @@
 #include "pixels/smoothing.h"
 
 #include "pixels/cpu_features.h"
+#include "pixels/enlarge.h"
 #include "pixels/smoothing_passes.h"
 
 #include <algorithm>
@@ -241,25 +242,51 @@ bool HasAvx2() {
 
 using BoxKernel = void (*)(const BoxJob&);
 
-// The scratch holds the column sums, zero before the first row, and a row of zero bytes.
-template <int R>
+// Each source row the table names, enlarged once by the columns, for a kernel that reads
+// enlarged rows: into the scratch, with a table of its own.
+BoxRows EnlargedRows(const BoxRows& src, int32_t cx, int32_t cy, Scratch& scratch) {
+    const enlarge::RowKernel row = enlarge::ChosenRow();
+    const size_t width = static_cast<size_t>(cx);
+    scratch.Enlarged.resize(width * static_cast<size_t>(cy));
+    scratch.Rows.resize(static_cast<size_t>(cy));
+    uint32_t* next = scratch.Enlarged.data();
+    for (size_t y = 0; y < scratch.Rows.size(); ++y) {
+        if (y > 0 && src.Rows[y] == src.Rows[y - 1]) {
+            scratch.Rows[y] = scratch.Rows[y - 1];
+            continue;
+        }
+        row(src.Rows[y], src.SourceCx, next, src.ColumnsFrom, cx);
+        scratch.Rows[y] = next;
+        next += width;
+    }
+    return {scratch.Rows.data(), scratch.Enlarged.data() + scratch.Enlarged.size(), src.Flips};
+}
+
+// The scratch holds the column sums, zero before the first row, the row sums and a row of
+// zero bytes. A kernel that does not enlarge rows itself reads them enlarged beforehand.
+template <int R, bool KernelEnlarges>
 void SmoothBox(const BoxRows& src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch,
                BoxKernel kernel) {
     if (cx < 2 * R + 1 || cy < 2 * R + 1) {
         return;
     }
+    const BoxRows rows =
+        src.ColumnsFrom && !KernelEnlarges ? EnlargedRows(src, cx, cy, scratch) : src;
     const size_t lanes = ScratchLanes(cx);
-    if (scratch.size() < lanes) {
-        scratch.resize(lanes);
+    std::vector<uint16_t>& scratchLanes = scratch.Lanes;
+    if (scratchLanes.size() < lanes) {
+        scratchLanes.resize(lanes);
     }
-    std::fill(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(lanes), uint16_t{0});
-    kernel({src.Rows, src.End, src.Flips, dst, cx, cy, scratch.data(),
-            reinterpret_cast<const uint8_t*>(scratch.data() + ColumnLanes(cx))});
+    std::fill(scratchLanes.begin(), scratchLanes.begin() + static_cast<std::ptrdiff_t>(lanes),
+              uint16_t{0});
+    kernel({rows.Rows, rows.End, rows.Flips, rows.ColumnsFrom, rows.SourceCx, dst, cx, cy,
+            scratchLanes.data(),
+            reinterpret_cast<const uint8_t*>(scratchLanes.data() + ZerosAt(cx))});
 }
 
-template <int R, BoxKernel Kernel>
+template <int R, BoxKernel Kernel, bool KernelEnlarges>
 void RowsOnKernel(const BoxRows& src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch) {
-    SmoothBox<R>(src, dst, cx, cy, scratch, Kernel);
+    SmoothBox<R, KernelEnlarges>(src, dst, cx, cy, scratch, Kernel);
 }
 
 // A picture of rows of exactly cx pixels, one after another, as rows for a box.
@@ -272,8 +299,8 @@ void OnContiguous(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Sc
     for (size_t y = 0; y < rows.size(); ++y) {
         rows[y] = src + y * static_cast<size_t>(cx);
     }
-    SmoothBox<R>({rows.data(), src + rows.size() * static_cast<size_t>(cx), nullptr}, dst, cx, cy,
-                 scratch, Kernel);
+    SmoothBox<R, false>({rows.data(), src + rows.size() * static_cast<size_t>(cx), nullptr}, dst,
+                        cx, cy, scratch, Kernel);
 }
 
 } // namespace
@@ -337,11 +364,12 @@ RowsRoutine BoxRowsOn(Path path, int radius) {
     }
     switch (path) {
     case Path::Sse2:
-        return radius == 1 ? RowsOnKernel<1, Box<1>> : RowsOnKernel<2, Box<2>>;
+        return radius == 1 ? RowsOnKernel<1, Box<1>, false> : RowsOnKernel<2, Box<2>, false>;
     case Path::Avx2:
 #if defined(OCULANE_AVX2_PATH)
         if (HasAvx2()) {
-            return radius == 1 ? RowsOnKernel<1, SimpleAvx2> : RowsOnKernel<2, ComplexAvx2>;
+            return radius == 1 ? RowsOnKernel<1, SimpleAvx2, true>
+                               : RowsOnKernel<2, ComplexAvx2, true>;
         }
 #endif
         return nullptr;

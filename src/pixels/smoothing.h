@@ -15,7 +15,12 @@ namespace smoothing {
 
 // Working memory the box filters keep between calls, so a paint allocates nothing once the
 // loupe has been painted at its current size.
-using Scratch = std::vector<uint16_t>;
+struct Scratch {
+    std::vector<uint16_t> Lanes;
+    // Where a path does not enlarge rows itself: the rows enlarged, and the table naming them.
+    std::vector<uint32_t> Enlarged;
+    std::vector<const uint32_t*> Rows;
+};
 
 // Copies every pixel.
 void SmoothNone(const uint32_t* src, uint32_t* dst, int32_t cx, int32_t cy, Scratch& scratch);
@@ -36,10 +41,17 @@ int BoxRadius(int32_t antiAlias);
 // further. On its way out each smoothed row y is XORed with Flips[y], a row of
 // FlipRowPixels(cx) pixels, unless that is null (or Flips is): inverted colours and
 // pixel mode's grid, drawn while the row is still in the cache.
+//
+// With ColumnsFrom, the rows are the source's, not yet enlarged: pixel x of a row is the
+// row's pixel ColumnsFrom[x] (cx entries, ascending by at most one from each to the next), and each
+// row may be read for SourceCx pixels; End is not used. The box enlarges each row as it reads it,
+// so the enlarged picture is never written out.
 struct BoxRows {
     const uint32_t* const* Rows;
     const uint32_t* End;
     const uint32_t* const* Flips;
+    const int32_t* ColumnsFrom = nullptr;
+    int32_t SourceCx = 0;
 };
 constexpr size_t FlipRowPixels(int32_t cx) {
     return 8 * ((static_cast<size_t>(cx) + 7) / 8);

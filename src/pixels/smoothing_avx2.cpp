@@ -16,28 +16,12 @@ size_t Least(size_t a, size_t b) {
     return a < b ? a : b;
 }
 
-// The column sums of a block of eight pixels, four 16-bit lanes a pixel (the fourth byte's
-// lane rides along), in the order that unpacking a 32-byte load gives, which packing puts
-// back: X holds pixels 0, 1 | 4, 5 of the block and Y pixels 2, 3 | 6, 7.
+// A block of eight pixels as sums in 16-bit lanes, four a pixel (the fourth byte's lane rides
+// along), in the order that unpacking a 32-byte load gives, which packing puts back: X holds
+// pixels 0, 1 | 4, 5 of the block and Y pixels 2, 3 | 6, 7.
 struct Block {
     __m256i X, Y;
 };
-
-// The block's sums one row down: plus the entering row's bytes, minus the leaving row's.
-// Each lane takes its two bytes side by side and one multiply-add makes entering - leaving.
-Block Rise(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving) {
-    const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entering));
-    const __m256i out = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(leaving));
-    const __m256i plusMinus = _mm256_set1_epi16(static_cast<int16_t>(0xFF01)); // bytes 1, -1
-    auto* c = reinterpret_cast<__m256i*>(columns);
-    const __m256i x = _mm256_add_epi16(
-        _mm256_loadu_si256(c), _mm256_maddubs_epi16(_mm256_unpacklo_epi8(in, out), plusMinus));
-    const __m256i y = _mm256_add_epi16(
-        _mm256_loadu_si256(c + 1), _mm256_maddubs_epi16(_mm256_unpackhi_epi8(in, out), plusMinus));
-    _mm256_storeu_si256(c, x);
-    _mm256_storeu_si256(c + 1, y);
-    return {x, y};
-}
 
 // The 3 x 3 box's results from its sums: s / 9.
 __m256i NinthOf(__m256i s) {
@@ -51,11 +35,11 @@ __m256i TwentyFifthOfLessOne(__m256i s) {
     return _mm256_srai_epi16(s, DivideBy25Shift);
 }
 
-// The eight smoothed pixels of a block from its column sums and its neighbours' nearest: the
-// taps along the row are the sums of the pixels 1 and 2 to each side, put in place by lane
-// shuffles (2 pixels are a 128-bit half, 1 pixel half of that).
+// The sums along the row of a block of pixels and its neighbours' nearest: the pixels 1 and 2
+// to each side put in place by lane shuffles (2 pixels are a 128-bit half, 1 pixel half of
+// that).
 template <int R>
-__m256i Smoothed(__m256i previousY, const Block& block, __m256i nextX) {
+Block AlongRow(__m256i previousY, const Block& block, __m256i nextX) {
     const __m256i x = block.X, y = block.Y;
     const __m256i back2 = _mm256_permute2x128_si256(previousY, y, 0x21); // -2, -1 | 2, 3
     const __m256i ahead2 = _mm256_permute2x128_si256(x, nextX, 0x21);    //  4,  5 | 8, 9
@@ -63,16 +47,12 @@ __m256i Smoothed(__m256i previousY, const Block& block, __m256i nextX) {
     const __m256i between = _mm256_alignr_epi8(y, x, 8);                 //  1,  2 | 5, 6
     const __m256i ahead1 = _mm256_alignr_epi8(ahead2, y, 8);             //  3,  4 | 7, 8
     if constexpr (R == 1) {
-        const __m256i sumX = _mm256_add_epi16(_mm256_add_epi16(back1, x), between);
-        const __m256i sumY = _mm256_add_epi16(_mm256_add_epi16(between, y), ahead1);
-        return _mm256_packus_epi16(NinthOf(sumX), NinthOf(sumY));
+        return {_mm256_add_epi16(_mm256_add_epi16(back1, x), between),
+                _mm256_add_epi16(_mm256_add_epi16(between, y), ahead1)};
     } else {
-        // The one that the weight takes off every sum, taken off the three taps both share.
-        const __m256i middle = _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(x, between), y),
-                                                _mm256_set1_epi16(1));
-        const __m256i sumX = _mm256_add_epi16(middle, _mm256_add_epi16(back2, back1));
-        const __m256i sumY = _mm256_add_epi16(middle, _mm256_add_epi16(ahead1, ahead2));
-        return _mm256_packus_epi16(TwentyFifthOfLessOne(sumX), TwentyFifthOfLessOne(sumY));
+        const __m256i middle = _mm256_add_epi16(_mm256_add_epi16(x, between), y);
+        return {_mm256_add_epi16(middle, _mm256_add_epi16(back2, back1)),
+                _mm256_add_epi16(middle, _mm256_add_epi16(ahead1, ahead2))};
     }
 }
 
@@ -85,87 +65,176 @@ __m256i InsideMask(size_t first, int32_t from, int32_t to) {
     return _mm256_and_si256(fromOn, beforeTo);
 }
 
-// One pass over a row of the picture: the window's column sums move down a row, block by
-// block, and each block's smoothed pixels are written while its sums are still in registers.
-// A block is smoothed once the next one has risen. The row's last, short block is read
-// whole, into the next row, which only sums lanes that no written pixel takes; where that
-// would read past the picture's end, the entering row's block rises from a copy padded with
-// zeros, and so does the leaving row's where it is the picture's last row too.
+// The box is separable, and its sums are exact integers: the taps along each row first, once
+// for each row of the picture however many lines show it, kept while the window holds the
+// row; then down the columns, where each line of the result adds the entering row's sums
+// and takes the leaving row's off the window's, and divides. Each line is a pass over the
+// window's sums with a load of two rows' sums, a division and a pack per eight pixels, and
+// its flips are XORed on the way out.
 template <int R>
-class Row {
+class Window {
 public:
-    Row(uint16_t* columns, const uint8_t* entering, const uint8_t* leaving, int32_t cx,
-        size_t enteringToEnd, size_t leavingToEnd)
-        : Columns(columns), Entering(entering), Leaving(leaving), Cx(cx),
-          Blocks((static_cast<size_t>(cx) + 7) / 8),
-          Direct(Least(Blocks, Least(enteringToEnd / 8, leavingToEnd / 8))) {}
-
-    Block RiseAt(size_t k) const {
-        if (k < Direct) {
-            return Rise(Columns + 32 * k, Entering + 32 * k, Leaving + 32 * k);
+    explicit Window(const BoxJob& job)
+        : Job(job), Blocks((static_cast<size_t>(job.Cx) + 7) / 8), Lanes(32 * Blocks),
+          Sums(job.Columns), Kept(job.Columns + Lanes) {
+        // The 5 x 5 box divides its sums less one: the window starts at -1.
+        const __m256i start = _mm256_set1_epi16(R == 2 ? -1 : 0);
+        for (size_t k = 0; k < 2 * Blocks; ++k) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Sums) + k, start);
         }
-        if (k >= Blocks) {
-            return {_mm256_setzero_si256(), _mm256_setzero_si256()};
-        }
-        uint8_t in[32] = {}, out[32] = {};
-        for (size_t i = 0; i < 4 * (static_cast<size_t>(Cx) - 8 * k); ++i) {
-            in[i] = Entering[32 * k + i];
-            out[i] = Leaving[32 * k + i];
-        }
-        return Rise(Columns + 32 * k, in, out);
-    }
-
-    // Only the column sums: while the window fills.
-    void RiseOnly() const {
-        for (size_t k = 0; k < Blocks; ++k) {
-            RiseAt(k);
+        for (const uint32_t*& row : Rows) {
+            row = nullptr;
         }
     }
 
-    // flips, when not null, holds a whole number of blocks.
-    void Smooth(uint32_t* out, const uint32_t* flips) const {
-        // Blocks [1, whole) lie within [R, cx - R); the others go through a mask of those.
-        const size_t whole = (static_cast<size_t>(Cx) - R) / 8;
-        __m256i previousY = _mm256_setzero_si256();
-        Block block = RiseAt(0);
+    // The row sums of picture row y, made where the window does not keep them yet.
+    const uint16_t* SumsOf(int32_t y) {
+        const uint32_t* row = Job.Rows[y];
+        for (size_t slot = 0; slot < RowSumRows; ++slot) {
+            if (Rows[slot] == row) {
+                return Kept + slot * Lanes;
+            }
+        }
+        // Into a slot of a row the window no longer holds: of the 2R + 1 rows from y - 2R.
+        size_t slot = 0;
+        while (slot < RowSumRows && Rows[slot] && InWindow(Rows[slot], y)) {
+            ++slot;
+        }
+        Rows[slot] = row;
+        uint16_t* sums = Kept + slot * Lanes;
+        SumAlong(row, Job.ColumnsFrom ? 0 : static_cast<size_t>(Job.End - row), sums);
+        return sums;
+    }
+
+    // The window's sums one row down: plus entering, minus leaving (null while it fills).
+    void Add(const uint16_t* entering, const uint16_t* leaving) const {
+        auto* window = reinterpret_cast<__m256i*>(Sums);
+        const auto* in = reinterpret_cast<const __m256i*>(entering);
+        const auto* out = reinterpret_cast<const __m256i*>(leaving);
+        for (size_t k = 0; k < 2 * Blocks; ++k) {
+            __m256i sum =
+                _mm256_add_epi16(_mm256_loadu_si256(window + k), _mm256_loadu_si256(in + k));
+            if (leaving) {
+                sum = _mm256_sub_epi16(sum, _mm256_loadu_si256(out + k));
+            }
+            _mm256_storeu_si256(window + k, sum);
+        }
+    }
+
+    // Line y of the result from the window as it stands, flipped when flips is not null.
+    void Write(uint32_t* line, const uint16_t* entering, const uint16_t* leaving,
+               const uint32_t* flips) const {
+        const size_t whole = (static_cast<size_t>(Job.Cx) - R) / 8;
+        auto* window = reinterpret_cast<__m256i*>(Sums);
+        const auto* in = reinterpret_cast<const __m256i*>(entering);
+        const auto* out = reinterpret_cast<const __m256i*>(leaving);
         for (size_t b = 0; b < Blocks; ++b) {
-            const Block next = RiseAt(b + 1);
-            __m256i pixels = Smoothed<R>(previousY, block, next.X);
+            __m256i x = _mm256_add_epi16(_mm256_loadu_si256(window + 2 * b),
+                                         _mm256_loadu_si256(in + 2 * b));
+            __m256i y = _mm256_add_epi16(_mm256_loadu_si256(window + 2 * b + 1),
+                                         _mm256_loadu_si256(in + 2 * b + 1));
+            if (leaving) {
+                x = _mm256_sub_epi16(x, _mm256_loadu_si256(out + 2 * b));
+                y = _mm256_sub_epi16(y, _mm256_loadu_si256(out + 2 * b + 1));
+            }
+            _mm256_storeu_si256(window + 2 * b, x);
+            _mm256_storeu_si256(window + 2 * b + 1, y);
+            __m256i pixels =
+                R == 1 ? _mm256_packus_epi16(NinthOf(x), NinthOf(y))
+                       : _mm256_packus_epi16(TwentyFifthOfLessOne(x), TwentyFifthOfLessOne(y));
             if (flips) {
                 pixels = _mm256_xor_si256(
                     pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flips + 8 * b)));
             }
-            auto* at = reinterpret_cast<__m256i*>(out + 8 * b);
+            auto* at = reinterpret_cast<__m256i*>(line + 8 * b);
             if (b >= 1 && b < whole) {
                 _mm256_storeu_si256(at, pixels);
             } else {
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), InsideMask(8 * b, R, Cx - R),
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), InsideMask(8 * b, R, Job.Cx - R),
                                        pixels);
             }
+        }
+    }
+
+private:
+    bool InWindow(const uint32_t* row, int32_t y) const {
+        for (int32_t from = y - 2 * R - 1; from < y; ++from) {
+            if (from >= 0 && Job.Rows[from] == row) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Block k of a row of pixels, as 16-bit lanes; the row's last, short block is read whole
+    // where the picture goes on after it, from a copy padded with zeros where it does not.
+    // A source row is enlarged on the way: eight pixels copy from at most eight source pixels
+    // in a row, since the columns rise by at most one, by one load and one permutation.
+    Block PixelsAt(const uint32_t* row, size_t direct, size_t k) const {
+        __m256i pixels = _mm256_setzero_si256();
+        const size_t first = 8 * k;
+        const size_t cx = static_cast<size_t>(Job.Cx);
+        if (Job.ColumnsFrom && k < Blocks) {
+            const int32_t from = Job.ColumnsFrom[first];
+            if (first + 8 <= cx && from + 8 <= Job.SourceCx) {
+                const __m256i offsets = _mm256_sub_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Job.ColumnsFrom + first)),
+                    _mm256_set1_epi32(from));
+                pixels = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + from)), offsets);
+            } else {
+                uint32_t padded[8] = {};
+                for (size_t x = first; x < first + 8 && x < cx; ++x) {
+                    padded[x - first] = row[Job.ColumnsFrom[x]];
+                }
+                pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(padded));
+            }
+        } else if (k < direct) {
+            pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+        } else if (k < Blocks) {
+            uint32_t padded[8] = {};
+            for (size_t x = first; x < cx; ++x) {
+                padded[x - first] = row[x];
+            }
+            pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(padded));
+        }
+        const __m256i zero = _mm256_setzero_si256();
+        return {_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero)};
+    }
+
+    // The sums along a row, block by block; the row's pixels beyond its ends count as 0, which
+    // only the border, never written, sees.
+    void SumAlong(const uint32_t* row, size_t pixelsToEnd, uint16_t* sums) const {
+        const size_t direct = Least(Blocks, pixelsToEnd / 8);
+        auto* to = reinterpret_cast<__m256i*>(sums);
+        __m256i previousY = _mm256_setzero_si256();
+        Block block = PixelsAt(row, direct, 0);
+        for (size_t b = 0; b < Blocks; ++b) {
+            const Block next = PixelsAt(row, direct, b + 1);
+            const Block along = AlongRow<R>(previousY, block, next.X);
+            _mm256_storeu_si256(to + 2 * b, along.X);
+            _mm256_storeu_si256(to + 2 * b + 1, along.Y);
             previousY = block.Y;
             block = next;
         }
     }
 
-private:
-    uint16_t* Columns;
-    const uint8_t* Entering;
-    const uint8_t* Leaving;
-    int32_t Cx;
-    size_t Blocks; // of eight pixels, the last one short when cx is not a multiple of 8
-    size_t Direct; // the blocks read in place
+    const BoxJob& Job;
+    size_t Blocks;  // of eight pixels, the last one short when cx is not a multiple of 8
+    size_t Lanes;   // of a row's sums
+    uint16_t* Sums; // the window's, down the columns
+    uint16_t* Kept; // RowSumRows rows of sums along a row
+    const uint32_t* Rows[RowSumRows];
 };
 
-// As the SSE2 path's Box, which says why.
+// As the SSE2 path's Box, which says why a line may be a copy of the one above.
 template <int R>
 void Box(const BoxJob& job) {
     const int32_t cx = job.Cx;
-    const size_t zerosToEnd = 8 * ((static_cast<size_t>(cx) + 7) / 8); // pixels of zero bytes
-    const auto row = [&job](int32_t y) { return reinterpret_cast<const uint8_t*>(job.Rows[y]); };
-    const auto toEnd = [&job](int32_t y) { return static_cast<size_t>(job.End - job.Rows[y]); };
     const auto flips = [&job](int32_t y) { return job.Flips ? job.Flips[y] : nullptr; };
+    Window<R> window(job);
     for (int32_t y = 0; y < 2 * R; ++y) {
-        Row<R>(job.Columns, row(y), job.Zeros, cx, toEnd(y), zerosToEnd).RiseOnly();
+        window.Add(window.SumsOf(y), nullptr);
     }
     for (int32_t y = R; y < job.Cy - R; ++y) {
         uint32_t* const out = job.Dst + static_cast<size_t>(y) * cx;
@@ -173,10 +242,10 @@ void Box(const BoxJob& job) {
             std::memcpy(out + R, out - cx + R, 4 * static_cast<size_t>(cx - 2 * R));
             continue;
         }
-        const bool full = y > R;
-        Row<R>(job.Columns, row(y + R), full ? row(y - R - 1) : job.Zeros, cx, toEnd(y + R),
-               full ? toEnd(y - R - 1) : zerosToEnd)
-            .Smooth(out, flips(y));
+        // The leaving row's sums first: the entering row's may take the slot of a row that
+        // left before it.
+        const uint16_t* leaving = y > R ? window.SumsOf(y - R - 1) : nullptr;
+        window.Write(out, window.SumsOf(y + R), leaving, flips(y));
     }
 }
 

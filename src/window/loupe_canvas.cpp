@@ -222,15 +222,18 @@ LoupeCanvas::Picture LoupeCanvas::Enlarge(const LoupeGeometry& g, int boxRadius)
     const Point origin = StretchOrigin(g);
     const uint32_t* area =
         CaptureBits + static_cast<size_t>(origin.Y) * CaptureStride + static_cast<size_t>(origin.X);
-    const int32_t areaCx = static_cast<int32_t>(CaptureStride) - origin.X;
+    AreaCx = static_cast<int32_t>(CaptureStride) - origin.X;
     const std::vector<int32_t>& columns = MappingFor(Columns, g.LoupeCx, g.SourceCx);
     const std::vector<int32_t>& rows = MappingFor(Rows, g.LoupeCy, g.SourceCy);
     if (boxRadius > 0) {
-        // The box sums the rows a row at a time: a repeated row needs no copy of its own.
-        ::EnlargeRows(area, CaptureStride, areaCx, EnlargedBits, g.LoupeCx, g.LoupeCy, columns,
-                      rows, SourceRows);
+        // The box enlarges each source row as it reads it: only the table of which row each
+        // line shows.
+        SourceRows.resize(rows.size());
+        for (size_t y = 0; y < rows.size(); ++y) {
+            SourceRows[y] = area + static_cast<size_t>(rows[y]) * CaptureStride;
+        }
     } else {
-        ::Enlarge(area, CaptureStride, areaCx, EnlargedBits, g.LoupeCx, g.LoupeCy, columns, rows);
+        ::Enlarge(area, CaptureStride, AreaCx, EnlargedBits, g.LoupeCx, g.LoupeCy, columns, rows);
     }
     return Picture::Enlarged;
 }
@@ -270,9 +273,9 @@ LoupeCanvas::Picture LoupeCanvas::Smooth(const LoupeGeometry& g, int boxRadius, 
         return Picture::Enlarged;
     }
     const uint32_t* const* flips = FlipsFor(g, inverted, marks);
-    const uint32_t* end =
-        EnlargedBits + static_cast<size_t>(g.LoupeCx) * static_cast<size_t>(g.LoupeCy);
-    box({SourceRows.data(), end, flips}, SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
+    box({SourceRows.data(), nullptr, flips, MappingFor(Columns, g.LoupeCx, g.SourceCx).data(),
+         AreaCx},
+        SmoothBits, g.LoupeCx, g.LoupeCy, SmoothScratch);
     smoothing::FillBorder(SmoothBits, g.LoupeCx, g.LoupeCy, boxRadius, flips);
     return Picture::Smoothed;
 }

@@ -77,8 +77,8 @@ public:
     enum class Picture { Enlarged, Smoothed };
     bool HasPixelBuffers() const { return CaptureBits && EnlargedBits && SmoothBits; }
     // The source area of the capture, each pixel repeated over the columns and rows that show
-    // it: into the enlarged buffer, whole without smoothing; for a box, each source row once,
-    // the rows that repeat it named by the row table the box reads.
+    // it: into the enlarged buffer without smoothing; for a box, which enlarges as it reads,
+    // only the table of the capture's row each line shows.
     Picture Enlarge(const LoupeGeometry& g, int boxRadius);
     // Into the smoothed buffer, with the inversion and pixel mode's grid on each row as it is
     // written, and the border the box cannot fill as black with the same on it: every pixel is
@@ -144,7 +144,8 @@ private:
     uint32_t* SmoothBits = nullptr;
     smoothing::Scratch SmoothScratch;
     GridScratch GridFlips;
-    std::vector<const uint32_t*> SourceRows; // the box's row table
+    std::vector<const uint32_t*> SourceRows; // the box's row table, of the capture's rows
+    int32_t AreaCx = 0; // what a row of the capture may be read for from the source area
     // What the smoothed rows are XORed with: a row for the grid's line rows, one for the others,
     // and each row's choice of them (none where nothing flips).
     std::vector<uint32_t> FlipsAcross, FlipsAlong;

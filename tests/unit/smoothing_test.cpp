@@ -244,6 +244,56 @@ TEST_P(SmoothingPaths, RowTablesAndFlipsGiveTheWholePictureSmoothedThenFlipped) 
     }
 }
 
+// The same with source rows that the box enlarges as it reads them: each line's pixel x is its
+// source row's pixel ColumnsFrom[x], by columns that rise by at most one, as any zoom's do.
+TEST_P(SmoothingPaths, SourceRowsEnlargedByTheColumnsGiveTheEnlargedPictureSmoothed) {
+    std::mt19937 rng(2468);
+    std::vector<Size> sizes = EdgeSizes();
+    sizes.push_back({500, 250});
+    for (Size size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.Cx << " x " << size.Cy);
+        const int cx = size.Cx, cy = size.Cy;
+        std::vector<int32_t> columns(static_cast<size_t>(cx));
+        int32_t sourceCx = 1;
+        for (size_t x = 1; x < columns.size(); ++x) {
+            const bool next = rng() % 3 != 0;
+            columns[x] = columns[x - 1] + (next ? 1 : 0);
+            sourceCx = columns[x] + 1;
+        }
+        // A few source pixels beyond the last column, sometimes none: the row may be read
+        // only for sourceCx pixels.
+        sourceCx += static_cast<int32_t>(rng() % 3);
+        const int sourceCy = 1 + cy / 2;
+        const Buffer source = RandomBuffer(sourceCx, sourceCy, rng);
+        std::vector<const uint32_t*> table(static_cast<size_t>(cy));
+        Buffer whole(static_cast<size_t>(cx) * cy);
+        for (size_t y = 0; y < table.size(); ++y) {
+            table[y] = source.data() + (y / 2) * static_cast<size_t>(sourceCx);
+            for (size_t x = 0; x < columns.size(); ++x) {
+                whole[y * cx + x] = table[y][columns[x]];
+            }
+        }
+        const Buffer inverted(FlipRowPixels(cx), 0x00FFFFFF);
+        const std::vector<const uint32_t*> flips(table.size(), inverted.data());
+        const Buffer noise = RandomBuffer(cx, cy, rng);
+        for (int r : {1, 2}) {
+            Buffer expected = noise, actual = noise;
+            (r == 1 ? SmoothSimpleReference : SmoothComplexReference)(whole.data(), expected.data(),
+                                                                      cx, cy);
+            for (int y = r; y < cy - r; ++y) {
+                for (int x = r; x < cx - r; ++x) {
+                    expected[static_cast<size_t>(y) * cx + x] ^= 0x00FFFFFF;
+                }
+            }
+            Scratch work;
+            BoxRows rows{table.data(), nullptr, flips.data(), columns.data(), sourceCx};
+            (r == 1 ? GetParam().SimpleRows : GetParam().ComplexRows)(rows, actual.data(), cx, cy,
+                                                                      work);
+            ASSERT_EQ(Difference(actual, expected, cx, cy, r), "") << "radius " << r;
+        }
+    }
+}
+
 // The border the box leaves alone, as the views show it: black, with each row's flips on it.
 TEST(Smoothing, TheBorderIsBlackWithItsRowsFlipsOnIt) {
     const int cx = 11, cy = 9;
