@@ -221,9 +221,19 @@ def choose(s, menu, label):
     left too, can stand over the menu's first items for a while after it opens."""
     at = menu.centre(label)
     s.desktop.mouse_move(*at)
-    poll(lambda: s.desktop.window_under_pointer() in {int(w.id, 16) for w in menus_at(s, menu)},
-         15, f"the menu's item {label or 'the separator'} at {at} uncovered "
-             f"(tray {s.desktop.tray_window()})")
+
+    def uncovered():
+        return s.desktop.window_under_pointer() in {int(w.id, 16) for w in menus_at(s, menu)}
+    what = f"the menu's item {label or 'the separator'} at {at} uncovered"
+    try:
+        poll(uncovered, 3, what)
+    except AssertionError:
+        # The tray window was raised over the menu after it opened, and no window manager
+        # keeps a menu on top under Xvfb: on Windows menus stand above the taskbar. Raised
+        # as a window manager would raise it, the menu stands over the tray window again.
+        for w in menus_at(s, menu):
+            s.desktop.tool("xdotool", "windowraise", w.id)
+        poll(uncovered, 15, f"{what} after raising it (tray {s.desktop.tray_window()})")
     s.desktop.click(*at)
     poll(lambda: not menus_at(s, menu), 10,
          f"the menu to close after choosing {label or 'the separator'}")
