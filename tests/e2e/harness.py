@@ -690,8 +690,13 @@ class WineProcess:
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
+            # What its threads wait on, for the one that does not end: Wine runs each Windows
+            # thread as a thread of this process.
+            threads = subprocess.run(["ps", "-L", "-o", "tid,stat,wchan:32,comm", "-p",
+                                      str(self.proc.pid)], stdin=subprocess.DEVNULL,
+                                     capture_output=True, timeout=10).stdout.decode()
             raise AssertionError(f"{self.args[0]} still runs {timeout:g} s after it was told "
-                                 "to end") from None
+                                 f"to end; its threads:\n{threads}") from None
 
     def output(self):
         try:
