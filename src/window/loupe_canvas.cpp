@@ -43,10 +43,15 @@ void LoupeCanvas::CreateCaptureSurface(HDC reference) {
 
 namespace {
 
-int32_t TextWidth(HDC dc, const std::u16string& text) {
+// The cell a line of text takes in dc's font.
+SIZE TextCell(HDC dc, const std::u16string& text) {
     SIZE size{};
     ::GetTextExtentPoint32W(dc, fw::Wide(text.c_str()), static_cast<int>(text.size()), &size);
-    return static_cast<int32_t>(size.cx);
+    return size;
+}
+
+int32_t TextWidth(HDC dc, const std::u16string& text) {
+    return static_cast<int32_t>(TextCell(dc, text).cx);
 }
 
 } // namespace
@@ -71,10 +76,9 @@ ReadoutWidths LoupeCanvas::MeasureReadout() {
     const char16_t hex = widest(u"0123456789ABCDEF");
     const char16_t decimal = widest(u"0123456789");
     WidestDecimalDigit = decimal;
-    SIZE cell{};
-    const std::u16string text = WidestReadoutText(hex, decimal);
-    ::GetTextExtentPoint32W(dc, fw::Wide(text.c_str()), static_cast<int>(text.size()), &cell);
-    return {width(text), width(WidestHexColourText(hex)), 0, static_cast<int32_t>(cell.cy)};
+    const SIZE cell = TextCell(dc, WidestReadoutText(hex, decimal));
+    return {static_cast<int32_t>(cell.cx), width(WidestHexColourText(hex)), 0,
+            static_cast<int32_t>(cell.cy)};
 }
 
 void LoupeCanvas::CreateBrushes() {
@@ -363,13 +367,8 @@ void LoupeCanvas::DrawReadout(const LoupeGeometry& g, const PixelMarks& marks, P
         // and the text's cells, which reach beyond the box, with a margin.
         ReadoutLayer = Overlay();
         fw::MemorySurface black(CaptureSurface.Get()), white(CaptureSurface.Get());
-        const auto cell = [this](const std::u16string& text) {
-            SIZE size{};
-            ::GetTextExtentPoint32W(CaptureSurface.Get(), fw::Wide(text.c_str()),
-                                    static_cast<int>(text.size()), &size);
-            return size;
-        };
-        const SIZE first = cell(key.Text), next = cell(key.SecondLine);
+        const SIZE first = TextCell(CaptureSurface.Get(), key.Text);
+        const SIZE next = TextCell(CaptureSurface.Get(), key.SecondLine);
         const int32_t cellsRight = key.Origin.X + static_cast<int32_t>(std::max(first.cx, next.cx));
         const int32_t cellsBottom =
             key.SecondLine.empty()
