@@ -681,6 +681,11 @@ class WineProcess:
                                          stdout=log, stderr=subprocess.STDOUT,
                                          preexec_fn=_die_with_parent)
         self.pid = self.proc.pid
+        self.told_to_end = None  # what the command that told it to end printed
+
+    def image(self):
+        """The program's file name, from a Windows or a Unix path."""
+        return Path(str(self.args[0]).replace("\\", "/")).name
 
     def running(self):
         return self.proc.poll() is None
@@ -695,8 +700,9 @@ class WineProcess:
             threads = subprocess.run(["ps", "-L", "-o", "tid,stat,wchan:32,comm", "-p",
                                       str(self.proc.pid)], stdin=subprocess.DEVNULL,
                                      capture_output=True, timeout=10).stdout.decode()
+            told = f"; told by: {self.told_to_end.strip()!r}" if self.told_to_end else ""
             raise AssertionError(f"{self.args[0]} still runs {timeout:g} s after it was told "
-                                 f"to end; its threads:\n{threads}") from None
+                                 f"to end{told}; its threads:\n{threads}") from None
 
     def output(self):
         try:
@@ -706,7 +712,7 @@ class WineProcess:
 
     def cpu_seconds(self):
         """The user and system CPU time the program has used so far, all its threads."""
-        name = Path(str(self.args[0]).replace("\\", "/")).name.lower()
+        name = self.image().lower()
         assert name in _cmdline_of(self.pid).replace("\\", "/").lower(), \
             f"process {self.pid} is not {name}: {_cmdline_of(self.pid)!r}"
         with open(f"/proc/{self.pid}/stat") as f:
@@ -1288,7 +1294,10 @@ class Session:
     def send_close(self):
         """Sends WM_CLOSE to Oculane's windows, as the Exit command of its tray menu does;
         this reaches the program whatever the size or state of its loupe."""
-        self.prefix.run(["wine", "taskkill", "/IM", self.exe.name])
+        out = self.prefix.run(["wine", "taskkill", "/IM", self.exe.name])
+        for p in self.processes:
+            if p.image().lower() == self.exe.name.lower():
+                p.told_to_end = out
 
     def hotkey(self, keys):
         """Presses a global hot key while another program (Wine's tray window) has the
@@ -1352,8 +1361,7 @@ class Session:
         self.desktop.release_everything()
         for p in self.processes:
             if p.running():
-                image = Path(str(p.args[0]).replace("\\", "/")).name
-                self.prefix.run(["wine", "taskkill", "/IM", image], timeout=30)
+                self.prefix.run(["wine", "taskkill", "/IM", p.image()], timeout=30)
                 try:
                     p.proc.wait(5)
                 except subprocess.TimeoutExpired:
