@@ -160,8 +160,7 @@ def test_arrows_on_a_loupe_of_odd_size_step_from_the_pixel_it_stands_on(s):
         loupe = move_and_check(s, key, centre, check_plain_at, size)
     s.desktop.key("ctrl+shift+c")
     expected = ui.hex_colour(s.picture.pixel(399, 301))
-    poll(lambda: ui.clipboard_text(s) == expected, 10,
-         f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
+    ui.wait_clipboard_text(s, expected, f"{expected} on the clipboard")
     end(s, proc)
 
 

@@ -81,8 +81,7 @@ def test_a_live_loupe_follows_the_picture_beneath_while_the_pointer_stands_still
     # The colour copied is the one beneath now.
     s.desktop.key("ctrl+shift+c")
     expected = ui.hex_colour(second.pixel(*CENTRE))
-    harness.poll(lambda: ui.clipboard_text(s) == expected, 10,
-                 f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
+    ui.wait_clipboard_text(s, expected, f"{expected} on the clipboard")
     # The window system stops leaving the loupe out: its captures would hold the loupe. The
     # view shows the real screen beneath, never the loupe itself.
     stand_in.stop()

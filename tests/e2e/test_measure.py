@@ -11,7 +11,7 @@ from pathlib import Path
 import harness
 import ui
 import views
-from harness import BLACK, WHITE, Image, compare, loupe_rect, poll
+from harness import BLACK, WHITE, Image, compare, loupe_rect
 from test_rendering import CENTRE, SIZE, beneath, check_rectangle_label
 from ui import check_plain_at
 from views import LABEL_ZONE, in_rect, with_text_cell
@@ -57,8 +57,7 @@ def arrows(s, centre, keys, size=SIZE):
 
 
 def copied(s, expected):
-    poll(lambda: ui.clipboard_text(s) == expected, 10,
-         f"{expected!r} on the clipboard (it holds {ui.clipboard_text(s)!r})")
+    ui.wait_clipboard_text(s, expected, f"{expected!r} on the clipboard")
 
 
 def finish(s, proc):

@@ -220,8 +220,7 @@ def test_ctrl_shift_c_copies_the_screens_own_colour_at_the_centre(s):
             s.assert_steady(loupe)
         s.desktop.key("ctrl+shift+c")
         expected = ui.hex_colour(s.picture.pixel(*centre))
-        poll(lambda: ui.clipboard_text(s) == expected, 10,
-             f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
+        ui.wait_clipboard_text(s, expected, f"{expected} on the clipboard")
         assert s.loupe() is not None, "Ctrl + Shift + C hid the loupe"
         if held:
             s.desktop.mouse_up()
@@ -243,8 +242,8 @@ def test_ctrl_shift_c_waits_for_another_program_to_let_the_clipboard_go(s):
     s.desktop.key("ctrl+shift+c")
     assert holder.wait_exit(20) == 0, f"hold_clipboard: {holder.output()}"
     expected = ui.hex_colour(s.picture.pixel(*CENTRE))
-    poll(lambda: ui.clipboard_text(s) == expected, 10,
-         f"{expected} on the clipboard once the other program let go")
+    ui.wait_clipboard_text(s, expected,
+                           f"{expected} on the clipboard once the other program let go")
     s.assert_steady(loupe)
     assert proc.running()
     s.send_close()

@@ -235,8 +235,7 @@ def test_a_hide_later_than_the_wait_is_waited_for_hidden_and_nothing_of_the_loup
     s.assert_steady(loupe)
     s.desktop.key("ctrl+shift+c")
     expected = ui.hex_colour(s.picture.pixel(*CENTRE))
-    harness.poll(lambda: ui.clipboard_text(s) == expected, 10,
-                 f"{expected} on the clipboard (it holds {ui.clipboard_text(s)!r})")
+    ui.wait_clipboard_text(s, expected, f"{expected} on the clipboard")
     s.wait_screen(plain_view(s, loupe), "the plain view after the copy", rect=loupe.rect)
     dragged_to(s, (CENTRE[0] + 30, CENTRE[1] + 30))
     assert proc.running()

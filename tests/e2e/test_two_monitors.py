@@ -245,8 +245,7 @@ def test_ctrl_shift_c_copies_the_colour_at_negative_x_and_at_the_screens_edges(s
         ui.put_text_on_clipboard(s, "before")
         s.desktop.key("ctrl+shift+c")
         expected = ui.hex_colour(picture.pixel(*at))
-        harness.poll(lambda: ui.clipboard_text(s) == expected, 10,
-                     f"{expected} on the clipboard {name} (it holds {ui.clipboard_text(s)!r})")
+        ui.wait_clipboard_text(s, expected, f"{expected} on the clipboard {name}")
 
     s.cases(places, case, name=lambda p: p[0])
 
@@ -265,8 +264,7 @@ def test_the_mark_on_the_left_monitor_measures_across_the_border(s):
         s.assert_steady(s.wait_loupe(loupe_rect(centre, SIZE), what=f"the loupe at {centre}"))
     assert centre == (6, 305)
     s.desktop.key("ctrl+shift+m")
-    harness.poll(lambda: ui.clipboard_text(s) == "13 × 6", 10,
-                 f"the size on the clipboard (it holds {ui.clipboard_text(s)!r})")
+    ui.wait_clipboard_text(s, "13 × 6", "the size on the clipboard")
 
 
 if __name__ == "__main__":

@@ -3,10 +3,10 @@
 
 import os
 import struct
-import subprocess
 from pathlib import Path
 
 import harness
+import ui
 from harness import Image, compare, loupe_rect, poll, windows_path
 from ui import check_enlarged_at, check_plain_at, view_of
 
@@ -141,12 +141,10 @@ def test_esc_or_alt_f4_while_the_button_holds_a_wheeled_view_saves_nothing(s):
 
 def clipboard_picture(s):
     """The clipboard's picture as Wine offers it to X (a BMP file), or None."""
-    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/bmp", "-o"],
-                         env=s.desktop.env, stdin=subprocess.DEVNULL, capture_output=True,
-                         timeout=10)
-    if out.returncode != 0 or out.stdout[:2] != b"BM":
+    blob = ui.clipboard(s, "image/bmp")
+    if blob is None or blob[:2] != b"BM":
         return None
-    return bmp_image(out.stdout)
+    return bmp_image(blob)
 
 
 def bmp_image(blob):

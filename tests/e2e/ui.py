@@ -334,12 +334,35 @@ def control_text(s, caption, control):
     return result.stdout.decode("utf-8")
 
 
+def clipboard(s, target):
+    """The clipboard's data in an X target ("UTF8_STRING", "image/bmp") as Wine offers it
+    to X, or None. Wine answers from a window it replaces whenever the Windows clipboard
+    changes; a request that reached the old one is never answered, and xclip would wait for
+    ever, so a request unanswered for a while is sent again."""
+    for _ in range(3):
+        try:
+            out = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"],
+                                 env=s.desktop.env, stdin=subprocess.DEVNULL,
+                                 capture_output=True, timeout=4)
+        except subprocess.TimeoutExpired:
+            continue
+        return out.stdout if out.returncode == 0 else None
+    return None
+
+
 def clipboard_text(s):
-    """The clipboard's text as Wine offers it to X, or None."""
-    out = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"],
-                         env=s.desktop.env, stdin=subprocess.DEVNULL, capture_output=True,
-                         timeout=10)
-    return out.stdout.decode("utf-8") if out.returncode == 0 else None
+    """The clipboard's text, or None."""
+    data = clipboard(s, "UTF8_STRING")
+    return data.decode("utf-8") if data is not None else None
+
+
+def wait_clipboard_text(s, expected, what, timeout=10):
+    """Waits for the clipboard to hold the text `expected`; a failure quotes what it held."""
+    def check():
+        text = clipboard_text(s)
+        assert text == expected, f"the clipboard holds {text!r}"
+        return True
+    poll(check, timeout, what)
 
 
 def hex_colour(rgb):
@@ -352,7 +375,7 @@ def put_text_on_clipboard(s, text):
     offers it: a copy then shows by replacing it."""
     subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode("utf-8"),
                    env=s.desktop.env, timeout=10, check=True)
-    poll(lambda: clipboard_text(s) == text, 10, f"{text!r} put on the clipboard")
+    wait_clipboard_text(s, text, f"{text!r} put on the clipboard")
 
 
 def click_word(s, window, word, lang="eng", dx=0):
