@@ -1291,13 +1291,23 @@ class Session:
         self.wait_tray_icon()
         return proc, window
 
-    def send_close(self):
+    def send_close(self, timeout=20):
         """Sends WM_CLOSE to Oculane's windows, as the Exit command of its tray menu does;
-        this reaches the program whatever the size or state of its loupe."""
-        out = self.prefix.run(["wine", "taskkill", "/IM", self.exe.name])
-        for p in self.processes:
-            if p.image().lower() == self.exe.name.lower():
-                p.told_to_end = out
+        this reaches the program whatever the size or state of its loupe. Wine's taskkill
+        finds a program by name by reading its list of loaded modules, and now and then that
+        read fails: then it sends nothing, says so and exits with 128, and is run again."""
+        deadline = time.monotonic() + timeout
+        while True:
+            done = subprocess.run(["wine", "taskkill", "/IM", self.exe.name], env=self.prefix.env,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            out = (done.stdout + done.stderr).decode(errors="replace")
+            for p in self.processes:
+                if p.image().lower() == self.exe.name.lower():
+                    p.told_to_end = out
+            if (done.returncode == 0 or not self.prefix.processes(self.exe.name)
+                    or time.monotonic() >= deadline):
+                return
+            time.sleep(0.1)
 
     def hotkey(self, keys):
         """Presses a global hot key while another program (Wine's tray window) has the

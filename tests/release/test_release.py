@@ -226,7 +226,7 @@ def start_and_see(s, exe, env=None):
     proc = s.start_program(exe, env=env)
     s.wait_loupe(loupe_rect(CENTRE, (200, 200)), timeout=30)
     s.wait_tray_icon()
-    s.prefix.run(["wine", "taskkill", "/IM", "Oculane.exe"])
+    s.send_close()
     assert proc.wait_exit(15) == 0
     s.wait_no_tray_icon()
 
