@@ -695,14 +695,16 @@ class WineProcess:
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            # What its threads wait on, for the one that does not end: Wine runs each Windows
-            # thread as a thread of this process.
-            threads = subprocess.run(["ps", "-L", "-o", "tid,stat,wchan:32,comm", "-p",
-                                      str(self.proc.pid)], stdin=subprocess.DEVNULL,
-                                     capture_output=True, timeout=10).stdout.decode()
             told = f"; told by: {self.told_to_end.strip()!r}" if self.told_to_end else ""
             raise AssertionError(f"{self.args[0]} still runs {timeout:g} s after it was told "
-                                 f"to end{told}; its threads:\n{threads}") from None
+                                 f"to end{told}; its threads:\n{self.threads()}") from None
+
+    def threads(self):
+        """What the program's threads wait on, for one that does not get on: Wine runs each
+        Windows thread as a thread of this process."""
+        return subprocess.run(["ps", "-L", "-o", "tid,stat,wchan:32,comm", "-p",
+                               str(self.proc.pid)], stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=10).stdout.decode()
 
     def output(self):
         try:

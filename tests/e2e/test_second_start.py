@@ -85,7 +85,10 @@ def test_when_the_holder_ends_one_waiting_start_becomes_the_program_and_the_othe
         starts = [s.start(env=traced), s.start(env=traced)]
         # A start that asked twice found the mark taken and no loupe, and waits.
         for number, start in enumerate(starts, 1):
-            poll(lambda: mark_requests(start) >= 2, 20, f"start {number} to wait for the mark")
+            try:
+                poll(lambda: mark_requests(start) >= 2, 20, f"start {number} to wait for the mark")
+            except AssertionError as e:
+                raise AssertionError(f"{e}; its threads:\n{start.threads()}") from None
         assert all(start.running() for start in starts), "a start ended while the mark was held"
 
         release.touch()
