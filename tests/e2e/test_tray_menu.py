@@ -89,7 +89,7 @@ def test_right_press_opens_the_owner_drawn_menu(s):
         f"the menu {w} is not at the mouse {mouse}"
     # Wine's tray window, at the top left as well, may be drawn over the menu for a moment.
     mouse_off(s, menu)
-    s.wait_screen(drawn_as_designed(menu), "the menu drawn as designed", label="menu")
+    ui.wait_menu_screen(s, menu, drawn_as_designed(menu), "the menu drawn as designed")
     s.desktop.key("Escape")
     assert proc.running()
 
@@ -237,7 +237,8 @@ def test_menu_icons_fit_their_24_pixel_box(s):
                 outside = [p for p in drawn if not (3 <= p[0] < 27 and 8 <= p[1] < 32)]
                 assert not outside, f"the {label} icon reaches beyond the 24 x 24 box at (3, 8), " \
                                     f"at {outside[:4]} in its row"
-    s.wait_screen(icons_in_their_box, "every menu icon within its 24 x 24 box", label="menu-icons")
+    ui.wait_menu_screen(s, menu, icons_in_their_box, "every menu icon within its 24 x 24 box",
+                        label="menu-icons")
     ui.choose(s, menu, None)
 
 
@@ -251,7 +252,7 @@ def test_a_click_elsewhere_closes_the_menu_and_the_next_one_opens(s):
 
         def drawn(shot):
             assert shot.pixel(menu.column_x + 35, menu.top + 100) == ui.GREY
-        s.wait_screen(drawn, f"the {attempt} menu drawn", label="menu")
+        ui.wait_menu_screen(s, menu, drawn, f"the {attempt} menu drawn")
         s.desktop.click(*elsewhere)
         poll(lambda: not ui.menus_at(s, menu), 10, f"the {attempt} menu to close")
     assert proc.running() and s.loupe() is None, "a click beside the menu chose a command"
@@ -285,7 +286,8 @@ def test_the_item_under_the_mouse_is_highlighted_and_restored_when_left(s):
                 f"no frame at the left or right edge at row {y - top}"
         assert shot.pixel(x0 + 35, top + 20) == highlight, "the grey column shows through"
         return right
-    right = highlighted(s.wait_screen(highlighted, "the highlighted Options item", label="hover"))
+    right = highlighted(ui.wait_menu_screen(s, menu, highlighted, "the highlighted Options item",
+                                            label="hover"))
 
     s.desktop.mouse_move(*menu.centre("Help"))
 
@@ -299,7 +301,8 @@ def test_the_item_under_the_mouse_is_highlighted_and_restored_when_left(s):
                     f"({x - x0}, {y - top}) is {shot.pixel(x, y)}, not the menu colour"
         help_top, _ = menu.row(ui.MENU_ITEMS.index("Help"))
         assert shot.pixel(x0 + 35, help_top + 20) == highlight, "the next item is not highlighted"
-    s.wait_screen(restored, "the Options item back in the menu colours", label="left")
+    ui.wait_menu_screen(s, menu, restored, "the Options item back in the menu colours",
+                        label="left")
     ui.choose(s, menu, None)
 
 
@@ -312,7 +315,7 @@ def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_workin
     proc = ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
     mouse_off(s, menu)
-    s.wait_screen(drawn_as_designed(menu), "the menu drawn as designed", label="menu")
+    ui.wait_menu_screen(s, menu, drawn_as_designed(menu), "the menu drawn as designed")
     notify = s.start_program(windows_path(TRAY_NOTIFY))
     # 4: the loupe did not answer in 5 s, busy with something the notification started.
     assert notify.wait_exit(10) == 0, f"tray_notify ended with {notify.proc.returncode}"
@@ -331,7 +334,7 @@ def test_a_press_on_the_icon_told_while_the_menu_is_open_leaves_that_menu_workin
             assert any(p not in (highlight, text) for p in icon), f"no icon drawn for {label}"
             letters = [shot.pixel(x, y) for x in range(x0 + 60, x0 + 140) for y in range(top + 8, top + 32)]
             assert text in letters, f"no text drawn for {label}"
-        s.wait_screen(drawn, f"{label} drawn highlighted", label="hover")
+        ui.wait_menu_screen(s, menu, drawn, f"{label} drawn highlighted", label="hover")
     at = menu.centre("Show")
     ui.choose(s, menu, "Show")
     loupe = s.wait_loupe(loupe_rect(at, (200, 200)))

@@ -207,11 +207,36 @@ def menus_at(s, menu):
     return [w for w in s.desktop.find_windows("oculane.exe") if w.rect == menu.window.rect]
 
 
+def raise_menu(s, menu):
+    """Raises the menu's X window over Wine's tray window, as a window manager would keep a
+    menu on top. At the top left too, the tray window can be raised over the menu after it
+    opens, and under Xvfb nothing lifts the menu again: on Windows menus stand above the
+    taskbar."""
+    for w in menus_at(s, menu):
+        s.desktop.tool("xdotool", "windowraise", w.id)
+
+
+def wait_menu_screen(s, menu, check, what, label="menu"):
+    """Session.wait_screen for a check of the open menu: where a screenshot fails it, the
+    menu is raised before the next one, in case the tray window stands over it, and the
+    pointer nudged a pixel and back, so that the menu sees it where it stands."""
+    def check_or_raise(shot):
+        try:
+            return check(shot)
+        except AssertionError:
+            raise_menu(s, menu)
+            x, y = s.desktop.mouse_position()
+            s.desktop.mouse_move(x + 1, y)
+            s.desktop.mouse_move(x, y)
+            raise
+    return s.wait_screen(check_or_raise, what, label=label)
+
+
 def wait_menu_text(s, menu, words, lang="eng"):
     """Waits until the open menu reads these words: the one screenshot open_menu took may
     show it not yet wholly drawn."""
-    s.wait_screen(lambda shot: shows_text(shot, menu.text_rect, words, lang=lang),
-                  f"the menu's {words}", label="menu-text")
+    wait_menu_screen(s, menu, lambda shot: shows_text(shot, menu.text_rect, words, lang=lang),
+                     f"the menu's {words}", label="menu-text")
 
 
 def choose(s, menu, label):
@@ -228,11 +253,7 @@ def choose(s, menu, label):
     try:
         poll(uncovered, 3, what)
     except AssertionError:
-        # The tray window was raised over the menu after it opened, and no window manager
-        # keeps a menu on top under Xvfb: on Windows menus stand above the taskbar. Raised
-        # as a window manager would raise it, the menu stands over the tray window again.
-        for w in menus_at(s, menu):
-            s.desktop.tool("xdotool", "windowraise", w.id)
+        raise_menu(s, menu)
         poll(uncovered, 15, f"{what} after raising it (tray {s.desktop.tray_window()})")
     s.desktop.click(*at)
     poll(lambda: not menus_at(s, menu), 10,
