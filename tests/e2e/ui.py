@@ -357,9 +357,8 @@ def control_text(s, caption, control):
 
 def clipboard(s, target):
     """The clipboard's data in an X target ("UTF8_STRING", "image/bmp") as Wine offers it
-    to X, or None. Wine answers from a window it replaces whenever the Windows clipboard
-    changes; a request that reached the old one is never answered, and xclip would wait for
-    ever, so a request unanswered for a while is sent again."""
+    to X, or None. Now and then, on a loaded machine, a request gets no answer at all, and
+    xclip would wait for ever: a request unanswered for a while is sent again."""
     for _ in range(3):
         try:
             out = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"],

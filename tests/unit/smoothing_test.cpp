@@ -106,6 +106,28 @@ protected:
     void Complex(const uint32_t* src, uint32_t* dst, int cx, int cy) {
         GetParam().Complex(src, dst, cx, cy, Work);
     }
+    // Both boxes over rows, each against the literal box over whole, the picture the rows
+    // show, with each line's flips then XORed onto the pixels the box writes; the border
+    // keeps the noise the destination held.
+    void ExpectRowsSmoothedThenFlipped(const BoxRows& rows, const Buffer& whole, int cx, int cy,
+                                       const Buffer& noise) {
+        for (int r : {1, 2}) {
+            Buffer expected = noise, actual = noise;
+            (r == 1 ? SmoothSimpleReference : SmoothComplexReference)(whole.data(), expected.data(),
+                                                                      cx, cy);
+            for (int y = r; y < cy - r; ++y) {
+                if (const uint32_t* f = rows.Flips[y]) {
+                    for (int x = r; x < cx - r; ++x) {
+                        expected[static_cast<size_t>(y) * cx + x] ^= f[x];
+                    }
+                }
+            }
+            Scratch work;
+            (r == 1 ? GetParam().SimpleRows : GetParam().ComplexRows)(rows, actual.data(), cx, cy,
+                                                                      work);
+            ASSERT_EQ(Difference(actual, expected, cx, cy, r), "") << "radius " << r;
+        }
+    }
     Scratch Work;
 };
 
@@ -220,26 +242,10 @@ TEST_P(SmoothingPaths, RowTablesAndFlipsGiveTheWholePictureSmoothedThenFlipped) 
         for (size_t y = 0; y < from.size(); ++y) {
             flips[y] = choices[flipChoice[y]];
         }
-        const Buffer noise = RandomBuffer(cx, cy, rng);
-        for (int r : {1, 2}) {
-            Buffer expected = noise, actual = noise;
-            if (r == 1) {
-                SmoothSimpleReference(whole.data(), expected.data(), cx, cy);
-            } else {
-                SmoothComplexReference(whole.data(), expected.data(), cx, cy);
-            }
-            for (int y = r; y < cy - r; ++y) {
-                for (int x = r; x < cx - r; ++x) {
-                    if (const uint32_t* f = flips[static_cast<size_t>(y)]) {
-                        expected[static_cast<size_t>(y) * cx + x] ^= f[x];
-                    }
-                }
-            }
-            Scratch work;
-            const RowsRoutine box = r == 1 ? GetParam().SimpleRows : GetParam().ComplexRows;
-            box({table.data(), rows.data() + rows.size(), flips.data()}, actual.data(), cx, cy,
-                work);
-            ASSERT_EQ(Difference(actual, expected, cx, cy, r), "") << "radius " << r;
+        ExpectRowsSmoothedThenFlipped({table.data(), rows.data() + rows.size(), flips.data()},
+                                      whole, cx, cy, RandomBuffer(cx, cy, rng));
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
@@ -275,21 +281,11 @@ TEST_P(SmoothingPaths, SourceRowsEnlargedByTheColumnsGiveTheEnlargedPictureSmoot
         }
         const Buffer inverted(FlipRowPixels(cx), 0x00FFFFFF);
         const std::vector<const uint32_t*> flips(table.size(), inverted.data());
-        const Buffer noise = RandomBuffer(cx, cy, rng);
-        for (int r : {1, 2}) {
-            Buffer expected = noise, actual = noise;
-            (r == 1 ? SmoothSimpleReference : SmoothComplexReference)(whole.data(), expected.data(),
-                                                                      cx, cy);
-            for (int y = r; y < cy - r; ++y) {
-                for (int x = r; x < cx - r; ++x) {
-                    expected[static_cast<size_t>(y) * cx + x] ^= 0x00FFFFFF;
-                }
-            }
-            Scratch work;
-            BoxRows rows{table.data(), nullptr, flips.data(), columns.data(), sourceCx};
-            (r == 1 ? GetParam().SimpleRows : GetParam().ComplexRows)(rows, actual.data(), cx, cy,
-                                                                      work);
-            ASSERT_EQ(Difference(actual, expected, cx, cy, r), "") << "radius " << r;
+        ExpectRowsSmoothedThenFlipped(
+            {table.data(), nullptr, flips.data(), columns.data(), sourceCx}, whole, cx, cy,
+            RandomBuffer(cx, cy, rng));
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
