@@ -591,11 +591,15 @@ class Prefix:
 
     def run(self, args, timeout=60):
         """Runs a short Wine command to its end; returns its output as text."""
+        return self.run_for_code(args, timeout)[1]
+
+    def run_for_code(self, args, timeout=60):
+        """Runs a short Wine command to its end; returns its exit code and its output."""
         with tempfile.TemporaryFile() as out:
-            subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=out,
-                           stderr=subprocess.STDOUT, timeout=timeout, check=False)
+            done = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=timeout, check=False)
             out.seek(0)
-            return out.read().decode(errors="replace")
+            return done.returncode, out.read().decode(errors="replace")
 
     def reg_add(self, key, value, kind, data):
         self.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f"])

@@ -208,8 +208,19 @@ def user_folder(s, variable, *parts):
     return windows, unix.joinpath(*[p for p in rest.split("\\") if p])
 
 
-def msiexec(s, *args):
-    s.prefix.run(["wine", "msiexec", *args, "/qn"], timeout=180)
+def msiexec(s, *args, check=True):
+    """Runs msiexec quietly. With check, it must succeed: a failed try is run again, twice at
+    most, and then the failure quotes each try's exit code and output. On a loaded machine a
+    Wine program now and then ends early having done nothing, and an install starts one more
+    for the removal of the older version; a failed install is rolled back, so it can be run
+    again. Without check (clean-up of what may not be installed), any result will do."""
+    tries = []
+    for _ in range(3 if check else 1):
+        code, output = s.prefix.run_for_code(["wine", "msiexec", *args, "/qn"], timeout=180)
+        if code == 0 or not check:
+            return
+        tries.append(f"exit code {code}: {output.strip()!r}")
+    raise AssertionError(f"msiexec {' '.join(args)} failed each time:\n" + "\n".join(tries))
 
 
 def installed_programs(s):
@@ -418,7 +429,7 @@ def test_msi_installs_for_the_user_and_uninstalls_cleanly(s):
         except BaseException:
             # Nothing of a failed case stays installed for the next one.
             for arch in ("win64", "win32"):
-                msiexec(s, "/x", windows_path(release()[f"{arch}.msi"]))
+                msiexec(s, "/x", windows_path(release()[f"{arch}.msi"]), check=False)
             shutil.rmtree(install, ignore_errors=True)
             raise
         finally:
@@ -513,7 +524,7 @@ def test_32_bit_msi_installs_a_32_bit_program_and_the_64_bit_one_replaces_it(s):
         assert pe_format(install / "Oculane.exe") == "pei-x86-64"
     finally:
         for arch in ("win64", "win32"):
-            msiexec(s, "/x", windows_path(packages[f"{arch}.msi"]))
+            msiexec(s, "/x", windows_path(packages[f"{arch}.msi"]), check=False)
     assert "Oculane" not in installed_programs(s)
     assert not install.exists(), f"left behind: {list(install.iterdir())}"
 
