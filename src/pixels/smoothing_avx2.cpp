@@ -227,9 +227,182 @@ private:
     const uint32_t* Rows[RowSumRows];
 };
 
+// Where no row is enlarged on the way, the box goes down the picture in strips of S blocks,
+// the strip's column sums and its neighbours' nearest halves held in registers: a line then
+// loads the entering and the leaving row's pixels and its flips, and stores its result,
+// with no sums written out. Down the columns first, the taps along the line then take the
+// column sums; the 5 x 5 box's "less one" is a -1 in every fifth column's sums, of which
+// any five columns in a row hold exactly one.
+template <int R, int S, bool Edge>
+class Strip {
+public:
+    Strip(const BoxJob& job, size_t first)
+        : Job(job), First(first), Blocks((static_cast<size_t>(job.Cx) + 7) / 8),
+          Cx(static_cast<size_t>(job.Cx)) {}
+
+    void Run() {
+        // The neighbours' halves nearest the strip: block -1's Y and block S's X.
+        __m256i leftY = Start(First - 1).Y;
+        Block sums[S];
+        for (int j = 0; j < S; ++j) {
+            sums[j] = Start(First + j);
+        }
+        __m256i rightX = Start(First + S).X;
+        const uint32_t* const zeros = reinterpret_cast<const uint32_t*>(Job.Zeros);
+        const uint32_t* const* const rows = Job.Rows;
+        const uint32_t* const* const flipRows = Job.Flips;
+        const int32_t cy = Job.Cy;
+        uint32_t* out = Job.Dst - R * Cx;
+        const uint32_t* flipsAbove = nullptr;
+        for (int32_t y = 0; y < cy; ++y, out += Cx) {
+            const uint32_t* entering = rows[y];
+            const uint32_t* leaving = y > 2 * R ? rows[y - 2 * R - 1] : zeros;
+            const int32_t line = y - R;
+            const uint32_t* flips = flipRows && line >= 0 ? flipRows[line] : nullptr;
+            if (line > R && entering == leaving && flips == flipsAbove) {
+                CopyFromAbove(out);
+                continue;
+            }
+            flipsAbove = flips;
+            leftY = _mm256_add_epi16(leftY, RiseHigh(entering, leaving, First - 1));
+            for (int j = 0; j < S; ++j) {
+                sums[j].X = _mm256_add_epi16(sums[j].X, RiseLow(entering, leaving, First + j));
+                sums[j].Y = _mm256_add_epi16(sums[j].Y, RiseHigh(entering, leaving, First + j));
+            }
+            rightX = _mm256_add_epi16(rightX, RiseLow(entering, leaving, First + S));
+            if (line >= R) {
+                for (int j = 0; j < S; ++j) {
+                    const Block along = AlongRow<R>(j == 0 ? leftY : sums[j - 1].Y, sums[j],
+                                                    j + 1 < S ? sums[j + 1].X : rightX);
+                    Store(out, First + j, along, flips);
+                }
+            }
+        }
+    }
+
+private:
+    // The column sums before the first row: 0, or for the 5 x 5 box -1 in every fifth column.
+    Block Start(size_t block) const {
+        if (R == 1) {
+            return {_mm256_setzero_si256(), _mm256_setzero_si256()};
+        }
+        int16_t x[16], y[16];
+        const int64_t base = 8 * static_cast<int64_t>(block); // block -1 wraps round to -1
+        for (int lane = 0; lane < 16; ++lane) {
+            // X holds pixels 0, 1 | 4, 5 of the block, Y pixels 2, 3 | 6, 7.
+            const int64_t pixel = base + (lane / 8) * 4 + (lane % 8) / 4;
+            x[lane] = static_cast<int16_t>(-((pixel % 5 + 5) % 5 == 0));
+            y[lane] = static_cast<int16_t>(-(((pixel + 2) % 5 + 5) % 5 == 0));
+        }
+        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y))};
+    }
+
+    // A row's block of eight pixels; 0 outside the picture, and the row's last, short block
+    // from a copy padded with zeros where the picture ends with it. Only the first and the
+    // last strip need to ask.
+    __m256i PixelsAt(const uint32_t* row, size_t block) const {
+        const size_t first = 8 * block;
+        if (!Edge) {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+        }
+        if (block >= Blocks) { // block -1 wraps round to a large index
+            return _mm256_setzero_si256();
+        }
+        if (first + 8 <= Cx || row + first + 8 <= Job.End) {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+        }
+        uint32_t padded[8] = {};
+        for (size_t x = first; x < Cx; ++x) {
+            padded[x - first] = row[x];
+        }
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(padded));
+    }
+
+    // The entering pixels less the leaving ones, as X and as Y: each pair of bytes by one
+    // multiply-add with (1, -1).
+    __m256i RiseLow(const uint32_t* entering, const uint32_t* leaving, size_t block) const {
+        return _mm256_maddubs_epi16(
+            _mm256_unpacklo_epi8(PixelsAt(entering, block), PixelsAt(leaving, block)),
+            _mm256_set1_epi16(static_cast<int16_t>(0xFF01)));
+    }
+    __m256i RiseHigh(const uint32_t* entering, const uint32_t* leaving, size_t block) const {
+        return _mm256_maddubs_epi16(
+            _mm256_unpackhi_epi8(PixelsAt(entering, block), PixelsAt(leaving, block)),
+            _mm256_set1_epi16(static_cast<int16_t>(0xFF01)));
+    }
+
+    void Store(uint32_t* line, size_t b, const Block& along, const uint32_t* flips) const {
+        __m256i pixels = R == 1 ? _mm256_packus_epi16(NinthOf(along.X), NinthOf(along.Y))
+                                : _mm256_packus_epi16(TwentyFifthOfLessOne(along.X),
+                                                      TwentyFifthOfLessOne(along.Y));
+        if (flips) {
+            pixels = _mm256_xor_si256(
+                pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flips + 8 * b)));
+        }
+        auto* at = reinterpret_cast<__m256i*>(line + 8 * b);
+        if (!Edge || (b >= 1 && 8 * b + 8 <= Cx - R)) {
+            _mm256_storeu_si256(at, pixels);
+        } else {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(at),
+                                   InsideMask(8 * b, R, static_cast<int32_t>(Cx) - R), pixels);
+        }
+    }
+
+    // The strip's part of a line whose window holds the same rows as the line above's.
+    void CopyFromAbove(uint32_t* line) const {
+        const size_t from = First == 0 ? R : 8 * First;
+        const size_t to = 8 * (First + S) < Cx - R ? 8 * (First + S) : Cx - R;
+        if (from < to) { // a last block may lie in the border alone
+            std::memcpy(line + from, line - Cx + from, 4 * (to - from));
+        }
+    }
+
+    const BoxJob& Job;
+    size_t First;  // the strip's first block
+    size_t Blocks; // of the row
+    size_t Cx;
+};
+
+// A strip reads its neighbours' blocks whole: the first block, and the last ones where the
+// picture may end within their neighbours, go in strips of one block that ask. Strips of
+// six blocks hold their sums in registers best, so that loads of the neighbours' pixels
+// add a sixth; narrower ones take what is left before the end.
+template <int R>
+void Strips(const BoxJob& job) {
+    const size_t cx = static_cast<size_t>(job.Cx);
+    const size_t blocks = (cx + 7) / 8;
+    Strip<R, 1, true>(job, 0).Run();
+    size_t first = 1;
+    // Blocks [first, first + s) with whole neighbours on both sides.
+    const auto fits = [&](size_t s) { return 8 * (first + s + 1) <= cx; };
+    for (; fits(6); first += 6) {
+        Strip<R, 6, false>(job, first).Run();
+    }
+    if (fits(3)) {
+        Strip<R, 3, false>(job, first).Run();
+        first += 3;
+    }
+    if (fits(2)) {
+        Strip<R, 2, false>(job, first).Run();
+        first += 2;
+    }
+    if (fits(1)) {
+        Strip<R, 1, false>(job, first).Run();
+        first += 1;
+    }
+    for (; first < blocks; ++first) {
+        Strip<R, 1, true>(job, first).Run();
+    }
+}
+
 // As the SSE2 path's Box, which says why a line may be a copy of the one above.
 template <int R>
 void Box(const BoxJob& job) {
+    if (!job.ColumnsFrom) {
+        Strips<R>(job);
+        return;
+    }
     const int32_t cx = job.Cx;
     const auto flips = [&job](int32_t y) { return job.Flips ? job.Flips[y] : nullptr; };
     Window<R> window(job);
