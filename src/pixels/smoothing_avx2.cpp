@@ -227,14 +227,35 @@ private:
     const uint32_t* Rows[RowSumRows];
 };
 
-// Where no row is enlarged on the way, the box goes down the picture in strips of S blocks,
-// the strip's column sums and its neighbours' nearest halves held in registers: a line then
-// loads the entering and the leaving row's pixels and its flips, and stores its result,
-// with no sums written out. Down the columns first, the taps along the line then take the
-// column sums; the 5 x 5 box's "less one" is a -1 in every fifth column's sums, of which
-// any five columns in a row hold exactly one.
-template <int R, int S, bool Edge>
+// The 5 x 5 box's "less one" where it sums down the columns first: a -1 in the sums of every
+// fifth column, of which any five columns in a row hold exactly one. The lanes of a block by
+// its first column's remainder by 5, in the order of Block.
+struct LessOneLanes {
+    int16_t X[16], Y[16];
+};
+constexpr LessOneLanes LessOneFor(int remainder) {
+    LessOneLanes lanes{};
+    for (int lane = 0; lane < 16; ++lane) {
+        // X holds pixels 0, 1 | 4, 5 of the block, Y pixels 2, 3 | 6, 7; four lanes a pixel.
+        const int pixel = (lane / 8) * 4 + (lane % 8) / 4;
+        lanes.X[lane] = (remainder + pixel) % 5 == 0 ? -1 : 0;
+        lanes.Y[lane] = (remainder + pixel + 2) % 5 == 0 ? -1 : 0;
+    }
+    return lanes;
+}
+constexpr LessOneLanes LessOneFrom[5] = {LessOneFor(0), LessOneFor(1), LessOneFor(2), LessOneFor(3),
+                                         LessOneFor(4)};
+
+// Where no row is enlarged on the way, the 5 x 5 box goes down the picture in strips of S
+// blocks, the strip's column sums and its neighbours' nearest halves held in registers: a
+// line then loads the entering and the leaving row's pixels and its flips, and stores its
+// result, with no sums written out; down the columns first, the taps along the line then
+// take the column sums. The 3 x 3 box keeps the window, which costs it less: the strips' code
+// is large, and the program's size counts.
+template <int S, bool Edge>
 class Strip {
+    static constexpr int R = 2;
+
 public:
     Strip(const BoxJob& job, size_t first)
         : Job(job), First(first), Blocks((static_cast<size_t>(job.Cx) + 7) / 8),
@@ -281,21 +302,12 @@ public:
     }
 
 private:
-    // The column sums before the first row: 0, or for the 5 x 5 box -1 in every fifth column.
-    Block Start(size_t block) const {
-        if (R == 1) {
-            return {_mm256_setzero_si256(), _mm256_setzero_si256()};
-        }
-        int16_t x[16], y[16];
-        const int64_t base = 8 * static_cast<int64_t>(block); // block -1 wraps round to -1
-        for (int lane = 0; lane < 16; ++lane) {
-            // X holds pixels 0, 1 | 4, 5 of the block, Y pixels 2, 3 | 6, 7.
-            const int64_t pixel = base + (lane / 8) * 4 + (lane % 8) / 4;
-            x[lane] = static_cast<int16_t>(-((pixel % 5 + 5) % 5 == 0));
-            y[lane] = static_cast<int16_t>(-(((pixel + 2) % 5 + 5) % 5 == 0));
-        }
-        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x)),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y))};
+    // The column sums before the first row: -1 in every fifth column.
+    static Block Start(size_t block) {
+        const int64_t column = 8 * static_cast<int64_t>(block); // block -1 wraps round to -1
+        const LessOneLanes& lanes = LessOneFrom[(column % 5 + 5) % 5];
+        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.X)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.Y))};
     }
 
     // A row's block of eight pixels; 0 outside the picture, and the row's last, short block
@@ -312,9 +324,14 @@ private:
         if (first + 8 <= Cx || row + first + 8 <= Job.End) {
             return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
         }
+        return Padded(row + first, Cx - first);
+    }
+
+    // Out of line: it runs at the end of a few rows, and the program's size counts.
+    [[gnu::noinline]] static __m256i Padded(const uint32_t* pixels, size_t n) {
         uint32_t padded[8] = {};
-        for (size_t x = first; x < Cx; ++x) {
-            padded[x - first] = row[x];
+        for (size_t x = 0; x < n; ++x) {
+            padded[x] = pixels[x];
         }
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(padded));
     }
@@ -333,9 +350,8 @@ private:
     }
 
     void Store(uint32_t* line, size_t b, const Block& along, const uint32_t* flips) const {
-        __m256i pixels = R == 1 ? _mm256_packus_epi16(NinthOf(along.X), NinthOf(along.Y))
-                                : _mm256_packus_epi16(TwentyFifthOfLessOne(along.X),
-                                                      TwentyFifthOfLessOne(along.Y));
+        __m256i pixels =
+            _mm256_packus_epi16(TwentyFifthOfLessOne(along.X), TwentyFifthOfLessOne(along.Y));
         if (flips) {
             pixels = _mm256_xor_si256(
                 pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flips + 8 * b)));
@@ -364,44 +380,31 @@ private:
     size_t Cx;
 };
 
-// A strip reads its neighbours' blocks whole: the first block, and the last ones where the
-// picture may end within their neighbours, go in strips of one block that ask. Strips of
-// six blocks hold their sums in registers best, so that loads of the neighbours' pixels
-// add a sixth; narrower ones take what is left before the end.
-template <int R>
+// Strips of six blocks hold their sums in registers best, and the loads of the neighbours'
+// pixels add a sixth. A strip reads its neighbours' blocks whole: the first block, and the
+// blocks left at the end, where the picture may end within their neighbours, go in strips of
+// one block that ask.
 void Strips(const BoxJob& job) {
     const size_t cx = static_cast<size_t>(job.Cx);
     const size_t blocks = (cx + 7) / 8;
-    Strip<R, 1, true>(job, 0).Run();
+    Strip<1, true>(job, 0).Run();
     size_t first = 1;
-    // Blocks [first, first + s) with whole neighbours on both sides.
-    const auto fits = [&](size_t s) { return 8 * (first + s + 1) <= cx; };
-    for (; fits(6); first += 6) {
-        Strip<R, 6, false>(job, first).Run();
-    }
-    if (fits(3)) {
-        Strip<R, 3, false>(job, first).Run();
-        first += 3;
-    }
-    if (fits(2)) {
-        Strip<R, 2, false>(job, first).Run();
-        first += 2;
-    }
-    if (fits(1)) {
-        Strip<R, 1, false>(job, first).Run();
-        first += 1;
+    for (; 8 * (first + 6 + 1) <= cx; first += 6) {
+        Strip<6, false>(job, first).Run();
     }
     for (; first < blocks; ++first) {
-        Strip<R, 1, true>(job, first).Run();
+        Strip<1, true>(job, first).Run();
     }
 }
 
 // As the SSE2 path's Box, which says why a line may be a copy of the one above.
 template <int R>
 void Box(const BoxJob& job) {
-    if (!job.ColumnsFrom) {
-        Strips<R>(job);
-        return;
+    if constexpr (R == 2) {
+        if (!job.ColumnsFrom) {
+            Strips(job);
+            return;
+        }
     }
     const int32_t cx = job.Cx;
     const auto flips = [&job](int32_t y) { return job.Flips ? job.Flips[y] : nullptr; };
