@@ -703,6 +703,13 @@ class WineProcess:
             raise AssertionError(f"{self.args[0]} still runs {timeout:g} s after it was told "
                                  f"to end{told}; its threads:\n{self.threads()}") from None
 
+    def state(self):
+        """For a failure message: whether the program still runs, and what its threads wait on."""
+        code = self.proc.poll()
+        if code is not None:
+            return f"{self.args[0]} ended with exit code {code}"
+        return f"{self.args[0]} still runs; its threads:\n{self.threads()}"
+
     def threads(self):
         """What the program's threads wait on, for one that does not get on: Wine runs each
         Windows thread as a thread of this process."""
@@ -1293,7 +1300,10 @@ class Session:
             self.write_settings(settings)
         self.desktop.mouse_move(*at)
         proc = self.start(*args, env=env)
-        window = self.wait_loupe(loupe_rect(at, size))
+        try:
+            window = self.wait_loupe(loupe_rect(at, size))
+        except AssertionError as e:
+            raise AssertionError(f"{e}; {proc.state()}") from None
         self.wait_tray_icon()
         return proc, window
 
