@@ -24,7 +24,8 @@ OUT = REPO / "out" / "release"
 CENTRE = (512, 400)
 PROGRAM_FILES = ["Oculane.exe", "kel.chm", "LICENSE.txt", "README.txt"]
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
-MAX_PROGRAM_SIZE = 576 * 1024
+# About a tenth above the larger program: a debug section or a runtime left in adds far more.
+MAX_PROGRAM_SIZE = 640 * 1024
 # The DLLs Windows always takes from the system folder: nothing else may be imported.
 KNOWN_DLLS = {line.strip().lower() for line in
               (REPO / "tests" / "known_dlls.txt").read_text().splitlines()
