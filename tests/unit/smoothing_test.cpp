@@ -72,10 +72,11 @@ std::vector<Size> EdgeSizes() {
             sizes.push_back({cx, cy});
         }
     }
-    // Wider rows go in strips of blocks of eight pixels: 64 and 88 end where a strip of six
-    // and one of three just fit, with their last neighbour the row's last whole block.
-    for (Size s : {Size{33, 9}, Size{64, 9}, Size{88, 13}, Size{97, 31}, Size{201, 7}, Size{6, 250},
-                   Size{500, 500}, Size{499, 301}}) {
+    // Wider rows go in strips of blocks of eight pixels: at 64 and 112 a strip of six just
+    // fits, its last neighbour the row's last whole block; other widths leave blocks at the
+    // end to strips of one.
+    for (Size s : {Size{33, 9}, Size{64, 9}, Size{97, 31}, Size{112, 13}, Size{201, 7},
+                   Size{6, 250}, Size{500, 500}, Size{499, 301}}) {
         sizes.push_back(s);
     }
     return sizes;
