@@ -44,6 +44,11 @@ def test_the_stand_in_answers_the_loupes_captures_until_it_stops(s):
     stand_in.show(second)
     pressed_and_released(s, loupe, second, "the stand-in's new picture")
     stand_in.stop()
+    # The loupe's next live capture holds the loupe itself: it repaints at once from a capture
+    # taken hidden, and a press while it is hidden would go to the window beneath.
+    s.wait_screen(ui.check_plain_at(s, loupe, ZOOM, screen),
+                  "the plain view of the real screen once the stand-in stopped", rect=loupe.rect)
+    s.assert_steady(loupe)
     pressed_and_released(s, loupe, screen, "the real screen once the stand-in stopped")
     assert proc.running()
 
@@ -88,6 +93,7 @@ def test_a_live_loupe_follows_the_picture_beneath_while_the_pointer_stands_still
     s.wait_screen(ui.check_plain_at(s, loupe, ZOOM, screen),
                   "the plain view of the real screen once the loupe is captured again",
                   rect=loupe.rect)
+    s.assert_steady(loupe)
     pressed_and_released(s, loupe, screen, "the real screen, captured hidden again")
     assert proc.running()
 
