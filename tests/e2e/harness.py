@@ -628,6 +628,15 @@ class Prefix:
                         found[int(entry)] = cmdline
         return found
 
+    def described(self):
+        """This prefix's running programs, each with the display it draws on, for a failure
+        message."""
+        lines = []
+        for pid, cmdline in sorted(self.processes("").items()):
+            display = (_environ_of(str(pid)) or {}).get("DISPLAY")
+            lines.append(f"  {pid} on {display}: {cmdline.strip()}")
+        return "\n".join(lines) or "  none"
+
     def desktop_processes(self):
         """pids of this prefix's desktop processes (explorer.exe /desktop)."""
         return list(self.processes("explorer.exe"))
@@ -685,6 +694,7 @@ class WineProcess:
                                          stdout=log, stderr=subprocess.STDOUT,
                                          preexec_fn=_die_with_parent)
         self.pid = self.proc.pid
+        self.prefix = prefix
         self.told_to_end = None  # what the command that told it to end printed
 
     def image(self):
@@ -704,11 +714,14 @@ class WineProcess:
                                  f"to end{told}; its threads:\n{self.threads()}") from None
 
     def state(self):
-        """For a failure message: whether the program still runs, and what its threads wait on."""
+        """For a failure message: whether the program still runs, what its threads wait on,
+        and what else runs in the prefix."""
         code = self.proc.poll()
-        if code is not None:
-            return f"{self.args[0]} ended with exit code {code}"
-        return f"{self.args[0]} still runs; its threads:\n{self.threads()}"
+        if code is None:
+            own = f"{self.args[0]} still runs; its threads:\n{self.threads()}"
+        else:
+            own = f"{self.args[0]} ended with exit code {code}"
+        return f"{own}\nthe prefix's programs:\n{self.prefix.described()}"
 
     def threads(self):
         """What the program's threads wait on, for one that does not get on: Wine runs each
@@ -1302,9 +1315,9 @@ class Session:
         proc = self.start(*args, env=env)
         try:
             window = self.wait_loupe(loupe_rect(at, size))
+            self.wait_tray_icon()
         except AssertionError as e:
             raise AssertionError(f"{e}; {proc.state()}") from None
-        self.wait_tray_icon()
         return proc, window
 
     def send_close(self, timeout=20):

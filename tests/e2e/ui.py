@@ -91,7 +91,10 @@ def start_hidden(s, settings=None, env=None):
     if settings is not None:
         s.write_settings(settings)
     proc = s.start("/H", env=env)
-    s.wait_tray_icon()
+    try:
+        s.wait_tray_icon()
+    except AssertionError as e:
+        raise AssertionError(f"{e}; {proc.state()}") from None
     wait_hidden_start(s)
     return proc
 
