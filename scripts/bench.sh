@@ -8,9 +8,11 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DOCULANE_TESTS=OFF >/dev/null
 cmake --build build/bench --target smoothing_bench -j"$jobs" >/dev/null
-build/bench/bench/smoothing_bench --benchmark_min_time=0.5 --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true --benchmark_out=build/bench/result.json \
-  --benchmark_out_format=json
+# On one core of those allowed: a run the scheduler moves from core to core strays more.
+core=$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
+taskset -c "$core" build/bench/bench/smoothing_bench --benchmark_min_time=0.5 \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out=build/bench/result.json --benchmark_out_format=json
 python3 - build/bench/result.json <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
