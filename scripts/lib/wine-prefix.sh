@@ -14,6 +14,13 @@ new_wine_prefix() {
   wineboot -i </dev/null >/dev/null 2>&1 || true
   # The Windows most users run, whose desktop is always composed; a new prefix is Windows 7.
   winecfg -v win10 </dev/null >/dev/null 2>&1 || true
+  # The boot leaves two service managers running, under which every service start waits
+  # 10 s and fails, the RPC service's that each desktop process waits for among them: the
+  # server ended once (its registry saved), the services start afresh under one manager
+  # with the next command.
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1
   # The virtual display has no window manager: Wine must not wait for one to map windows.

@@ -575,12 +575,22 @@ class Prefix:
             quiet = dict(env=boot_env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
             Path(self.path).mkdir(parents=True, exist_ok=True)
-            subprocess.run(["setsid", "wineserver", "-p" if self.owned else "-p60"], check=True,
-                           **quiet)
+            server = ["setsid", "wineserver", "-p" if self.owned else "-p60"]
+            subprocess.run(server, check=True, **quiet)
             subprocess.run(["wineboot", "-i"], timeout=300, check=False, **quiet)
             # The Windows most users run, always composed, not the Windows 7 of a new prefix.
             subprocess.run(["winecfg", "-v", WINDOWS_10], timeout=120, check=False, **quiet)
-            self.reg_add(r"HKCU\Software\Wine\WineDbg", "ShowCrashDialog", "REG_DWORD", "0")
+            # The boot leaves two service managers running, and then every service start
+            # waits 10 s and fails: the RPC service's among them, which each desktop process
+            # waits for when it starts, at the first program and again whenever the last
+            # one has ended. With the server ended once (its registry saved), the services
+            # start afresh, under one manager, with the next command, run as quietly.
+            subprocess.run(["wineserver", "-k"], timeout=60, check=False, **quiet)
+            subprocess.run(["wineserver", "-w"], timeout=60, check=False, **quiet)
+            subprocess.run(server, check=True, **quiet)
+            subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v",
+                            "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"], timeout=60,
+                           check=False, **quiet)
             booted.touch()
         # Without a window manager Wine waits a second for one at every show and hide of a
         # window it would leave to the window manager; unmanaged windows avoid that.
