@@ -250,8 +250,8 @@ constexpr LessOneLanes LessOneFrom[5] = {LessOneFor(0), LessOneFor(1), LessOneFo
 // blocks, the strip's column sums and its neighbours' nearest halves held in registers: a
 // line then loads the entering and the leaving row's pixels and its flips, and stores its
 // result, with no sums written out; down the columns first, the taps along the line then
-// take the column sums. The 3 x 3 box keeps the window: strips for it too would add as much
-// code again, and the program's size counts.
+// take the column sums. The 3 x 3 box keeps the window: strips for it too would add half as
+// much code again, and the program's size counts.
 template <int S, bool Edge>
 class Strip {
     static constexpr int R = 2;
