@@ -69,6 +69,9 @@ DEFAULT_EXE = REPO / "build" / "win64" / "src" / "Oculane.exe"
 # A small Windows program of the build that writes where Wine's programs read the pointer.
 CURSOR_POS = Path(os.environ.get("OCULANE_CURSOR_POS",
                                  REPO / "build" / "win64" / "tests" / "e2e" / "cursor_pos.exe"))
+# One that uses the desktop for as long as a file runs (tools/desktop_user.cpp).
+DESKTOP_USER = Path(os.environ.get("OCULANE_DESKTOP_USER",
+                                   REPO / "build" / "win64" / "tests" / "e2e" / "desktop_user.exe"))
 SCREEN_SIZE = (1024, 768)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -980,15 +983,47 @@ class Desktop:
         # coordinates; parts of that area may lie on no monitor.
         self.monitors = [(*self.from_x(*m.at), *m.size) for m in monitors]
         self.screen_rect = (*self.from_x(0, 0), *self.size)
-        self.xlib, self._picture = None, None
+        self.xlib, self._picture, self.desktop_user = None, None, None
         try:
             self.xlib = _Xlib(self.name)
             self.prefix = Prefix(self.name, windows)
             self.prefix.wait_for_foreign_desktop(self.started)
             self.prefix.forget_monitors()
+            self.start_desktop_user(results_dir)
         except BaseException:
             self.close()
             raise
+
+    def start_desktop_user(self, results_dir):
+        """Wine's desktop process, which draws the desktop and the notification area, ends a
+        few seconds after the last program that used it; a program started while it ends
+        fails to start (exit code 1), and between two tests it would end. A program that
+        uses the desktop all along, as a Windows shell does, keeps it for the whole file. A
+        test may end the desktop process itself: the next program starts a new one."""
+        if not DESKTOP_USER.is_file():
+            print(f"  note: {DESKTOP_USER} was not built: the desktop process may end between "
+                  "tests", flush=True)
+            return
+        self._user_dir = Path(tempfile.mkdtemp(prefix="oculane-desktop-user."))
+        ready, self._user_release = self._user_dir / "ready", self._user_dir / "release"
+        self.desktop_user = WineProcess(self.prefix, [windows_path(DESKTOP_USER),
+                                                      windows_path(ready),
+                                                      windows_path(self._user_release)],
+                                        Path(results_dir) / "desktop_user.log")
+        poll(lambda: ready.exists() or not self.desktop_user.running(), 60,
+             "the desktop's user to start")
+        assert ready.exists(), f"the desktop's user did not start: {self.desktop_user.state()}"
+
+    def end_desktop_user(self):
+        if not self.desktop_user:
+            return
+        self._user_release.touch()
+        try:
+            self.desktop_user.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.desktop_user.kill()
+        shutil.rmtree(self._user_dir, ignore_errors=True)
+        self.desktop_user = None
 
     def to_x(self, x, y):
         """Windows screen coordinates to X ones."""
@@ -1003,6 +1038,7 @@ class Desktop:
         return standard_picture(self.size, self.screen_rect[:2])
 
     def close(self):
+        self.end_desktop_user()
         if self.xlib:
             self.hide_picture()
             self.xlib.close()
