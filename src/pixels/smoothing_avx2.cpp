@@ -273,12 +273,13 @@ public:
         const uint32_t* const* const rows = Job.Rows;
         const uint32_t* const* const flipRows = Job.Flips;
         const int32_t cy = Job.Cy;
-        uint32_t* out = Job.Dst - R * Cx;
         const uint32_t* flipsAbove = nullptr;
-        for (int32_t y = 0; y < cy; ++y, out += Cx) {
+        for (int32_t y = 0; y < cy; ++y) {
             const uint32_t* entering = rows[y];
             const uint32_t* leaving = y > 2 * R ? rows[y - 2 * R - 1] : zeros;
+            // The line whose window row y completes; the lines before R are the border's.
             const int32_t line = y - R;
+            uint32_t* const out = line >= R ? Job.Dst + static_cast<size_t>(line) * Cx : nullptr;
             const uint32_t* flips = flipRows && line >= 0 ? flipRows[line] : nullptr;
             if (line > R && entering == leaving && flips == flipsAbove) {
                 CopyFromAbove(out);
@@ -291,7 +292,7 @@ public:
                 sums[j].Y = _mm256_add_epi16(sums[j].Y, RiseHigh(entering, leaving, First + j));
             }
             rightX = _mm256_add_epi16(rightX, RiseLow(entering, leaving, First + S));
-            if (line >= R) {
+            if (out) {
                 for (int j = 0; j < S; ++j) {
                     const Block along = AlongRow<R>(j == 0 ? leftY : sums[j - 1].Y, sums[j],
                                                     j + 1 < S ? sums[j + 1].X : rightX);
