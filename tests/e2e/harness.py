@@ -618,15 +618,22 @@ class Prefix:
         self.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f"])
 
     def reg_query(self, key, value):
-        """The data of a registry value as text, or None when it does not exist."""
-        out = self.run(["wine", "reg", "query", key, "/v", value])
-        for line in out.splitlines():
-            # "    My Pictures    REG_EXPAND_SZ    %USERPROFILE%\Pictures": the name may hold
-            # blanks, four of them stand between the fields.
-            match = re.match(r"\s+(.+?) {4}(REG_\w+)(?: {4}(.*))?$", line)
-            if match and match.group(1).lower() == value.lower():
-                return match.group(3) or ""
-        return None
+        """The data of a registry value as text, or None when it does not exist: reg says so
+        and exits with 1. An answer that is neither, as when on a loaded machine the Wine
+        program ends having printed nothing, is asked for again, twice at most."""
+        tries = []
+        for _ in range(3):
+            code, out = self.run_for_code(["wine", "reg", "query", key, "/v", value])
+            for line in out.splitlines() if code == 0 else []:
+                # "    My Pictures    REG_EXPAND_SZ    %USERPROFILE%\Pictures": the name may
+                # hold blanks, four of them stand between the fields.
+                match = re.match(r"\s+(.+?) {4}(REG_\w+)(?: {4}(.*))?$", line)
+                if match and match.group(1).lower() == value.lower():
+                    return match.group(3) or ""
+            if code == 1 and "reg:" in out:
+                return None
+            tries.append(f"exit code {code}: {out.strip()!r}")
+        raise AssertionError(f"reg query {key} /v {value} gave no answer: " + "; ".join(tries))
 
     def processes(self, image):
         """This prefix's running programs whose command line names `image` (any case):
