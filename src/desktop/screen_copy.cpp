@@ -82,7 +82,7 @@ namespace {
 
 void DrawWindowOver(HDC target, HWND shown, const Rect& area) {
     RECT place{};
-    if (!::GetWindowRect(shown, &place)) {
+    if (!::IsWindowVisible(shown) || !::GetWindowRect(shown, &place)) {
         return;
     }
     const int x = place.left - area.Left, y = place.top - area.Top;

@@ -32,8 +32,8 @@ struct ScreenPicture {
 
 // The screen's pixels in area (screen coordinates), black beyond the screen as above.
 // Nothing when the picture cannot be taken: an empty or a huge area, or no memory for it.
-// shown: a window that the screen's copies leave out, drawn over the copy as it shows now
-// within its shape.
+// shown: a window drawn over the copy within its shape as it draws itself, while it is
+// visible: the screen's copies may leave it out, or show it late.
 std::optional<ScreenPicture> CaptureScreenPicture(const Rect& area, HWND shown = nullptr);
 
 // Copies the screen's pixels in area to the clipboard as a 24-bit CF_DIB, owned by owner,

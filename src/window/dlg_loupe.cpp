@@ -13,12 +13,16 @@
 #include "text/hot_key_notice.h"
 #include "text/string_tables.h"
 
+#include <utility>
+
 #include <windowsx.h>
 
 namespace {
 
 // Posted once the start is over, to tell that the hot keys will not work.
 constexpr UINT WM_HOTKEYSLOST = WM_APP + 1;
+// Posted once the loupe shows its picture at its place, for a copy that waits for it.
+constexpr UINT WM_COPYDUE = WM_APP + 2;
 
 HINSTANCE Instance() {
     return fw::Application::Current().Instance();
@@ -130,6 +134,9 @@ bool DlgLoupe::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_HOTKEYSLOST:
         OnHotKeysLost();
         return true;
+    case WM_COPYDUE:
+        OnCopyDue();
+        return true;
     case WM_QUERYENDSESSION:
         result = TRUE; // the session may end, or an installer close the program: nothing to save
         return true;
@@ -219,6 +226,9 @@ void DlgLoupe::Carry(const ViewAction& action) {
         break;
     case ViewActionKind::Park:
         ::KillTimer(window, CopyRetryTimer);
+        if (std::exchange(CopyDue, DueCopy::None) != DueCopy::None) {
+            ::MessageBeep(MB_ICONWARNING); // hidden before the copy could be taken
+        }
         HandleLive(LiveEvent::Of(LiveEventKind::Hide));
         Surface.Parked();
         Park(window);
@@ -248,11 +258,13 @@ void DlgLoupe::OnPaint() {
     Handle(ViewEvent::Of(ViewEventKind::PaintBegin));
     const bool shown = CaptureForPaint();
     Handle(ViewEvent::Of(ViewEventKind::PaintEnd));
+    // A hide given up on shows the window again with its old picture, to be painted afresh.
+    const bool givenUp = !shown && !Surface.CopyPending();
     if (shown) {
         Draw(dc, before);
         FinishProof();
         KeepLiveTicks(); // at the rate of the view now shown
-    } else if (Surface.CopyPending()) {
+    } else if (!givenUp) {
         // Hidden until a copy holds none of the loupe: the message loop runs meanwhile.
         ::SetTimer(Hwnd(), CopyRetryTimer, ProbeRetryMs, nullptr);
     }
@@ -260,8 +272,12 @@ void DlgLoupe::OnPaint() {
     // has just drawn all of it: without this each paint would be followed by another,
     // without end, and each hides the loupe for a moment.
     ::ValidateRect(Hwnd(), nullptr);
+    if (givenUp) {
+        ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    }
     Handle(ViewEvent::Of(ViewEventKind::Painted));
     ::EndPaint(Hwnd(), &ps);
+    CopyWhenShown();
     if (TellHotKeysLost) {
         TellHotKeysLost = false; // once: the first paint has shown the loupe, or hidden it
         ::PostMessageW(Hwnd(), WM_HOTKEYSLOST, 0, 0);
@@ -290,6 +306,41 @@ void DlgLoupe::DrawShown() {
     const fw::WindowDc dc(Hwnd(), ::GetDC(Hwnd()));
     Draw(dc.Get(), now);
     ::ValidateRect(Hwnd(), nullptr); // the show asked for a paint that would hide it again
+    CopyWhenShown();
+}
+
+// The window shows the picture of its last paint, where it stands: no paint is due, and no
+// capture waits for the window system to carry out a hide.
+bool DlgLoupe::ShowsItsPicture() const {
+    return Visible() && !Surface.CopyPending() && !::GetUpdateRect(Hwnd(), nullptr, FALSE);
+}
+
+// Called where a paint has shown the loupe. The copy waits for the message loop: it may
+// open a dialog, and this may be the middle of another event's actions.
+void DlgLoupe::CopyWhenShown() {
+    if (CopyDue != DueCopy::None && ShowsItsPicture()) {
+        ::PostMessageW(Hwnd(), WM_COPYDUE, 0, 0);
+    }
+}
+
+void DlgLoupe::OnCopyDue() {
+    if (CopyDue == DueCopy::None || !ShowsItsPicture() || View.Ending()) {
+        return; // taken already, or shown again by a later paint, which posts again
+    }
+    Surface.WaitUntilShown();
+    switch (std::exchange(CopyDue, DueCopy::None)) {
+    case DueCopy::Clipboard:
+        Copy();
+        break;
+    case DueCopy::Picture:
+        // A modal window opened meanwhile: the Save As dialog would open over it.
+        if (::IsWindowEnabled(Hwnd())) {
+            TakePicture();
+        }
+        break;
+    case DueCopy::None:
+        break;
+    }
 }
 
 void DlgLoupe::OnTimer(UINT_PTR id) {
@@ -308,8 +359,8 @@ void DlgLoupe::OnTimer(UINT_PTR id) {
 }
 
 // A paint still due is carried out now, and the screen shows it, so that a copy of the
-// screen taken next holds the window as it now stands. A copy that waits for a late hide
-// waits here, for a while, rather than leave the copy nothing to take.
+// screen taken next holds the window as it now stands. A capture that waits for a late hide
+// waits here, for a while; a copy asked for after it waits for the show beyond that.
 void DlgLoupe::PaintDue() {
     ::UpdateWindow(Hwnd());
     if (Surface.CopyPending() && Surface.CopyAgain(Hwnd(), DuePaintWaitMs)) {

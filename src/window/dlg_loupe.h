@@ -52,6 +52,9 @@ private:
     void Draw(HDC dc, const RECT& before);
     void DrawShown();
     void PaintDue();
+    bool ShowsItsPicture() const;
+    void CopyWhenShown();
+    void OnCopyDue();
     bool CaptureForPaint();
     void FinishProof();
     void HandleLive(const LiveEvent& event);
@@ -75,6 +78,9 @@ private:
     HCURSOR IdleCursor = nullptr;
     ViewMachine View;
     std::optional<ScreenPicture> Picture; // taken by Ctrl + S, until its dialog closes
+    // A copy asked for before the loupe showed its picture at its place: taken once it does.
+    enum class DueCopy { None, Clipboard, Picture };
+    DueCopy CopyDue = DueCopy::None;
     LoupeSurface Surface;
     // The live view's captures of the screen beneath.
     static constexpr UINT_PTR LiveTimer = 2;

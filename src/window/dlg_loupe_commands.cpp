@@ -37,11 +37,15 @@ bool DlgLoupe::OnCommand(WORD id, WORD code, HWND control) {
     }
 }
 
-// What the loupe shows at this moment, cut to its rectangle, onto the clipboard.
+// What the loupe shows at this moment, cut to its rectangle, onto the clipboard. Its window
+// is drawn over the screen's copy, which may leave it out (a live loupe) or show it late:
+// the window system may still show the loupe's old picture, moved with it.
 void DlgLoupe::Copy() {
-    // A live loupe is left out of the screen's copies: its window is drawn over the copy.
-    HWND shown = LiveView.Live() ? Hwnd() : nullptr;
-    if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Surface.Geometry()), shown)) {
+    if (!ShowsItsPicture()) {
+        CopyDue = DueCopy::Clipboard; // a late hide: taken once the loupe stands at its place
+        return;
+    }
+    if (!CopyScreenToClipboard(Hwnd(), ScreenRect(Surface.Geometry()), Hwnd())) {
         ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was copied
     }
 }
@@ -66,8 +70,11 @@ void DlgLoupe::CopySize() {
 
 // Ctrl + S: what Ctrl + C would copy, taken at once, before the dialog covers any of it.
 void DlgLoupe::TakePicture() {
-    Picture =
-        CaptureScreenPicture(ScreenRect(Surface.Geometry()), LiveView.Live() ? Hwnd() : nullptr);
+    if (!ShowsItsPicture()) {
+        CopyDue = DueCopy::Picture;
+        return;
+    }
+    Picture = CaptureScreenPicture(ScreenRect(Surface.Geometry()), Hwnd());
     if (!Picture) {
         ::MessageBeep(MB_ICONWARNING); // the user hears that nothing was taken
         return;

@@ -11,6 +11,7 @@ import re
 from pathlib import Path
 
 import harness
+import preloads
 import ui
 from harness import Image, compare, poll, windows_path
 
@@ -195,6 +196,31 @@ def test_ctrl_s_saves_exactly_what_the_loupe_shows(s):
             s.wait_no_tray_icon()
 
     s.cases(cases, case, name=lambda c: f"{c[0]}, {c[1]}")
+
+
+def test_ctrl_s_after_a_move_whose_hide_comes_late_saves_the_loupe_once_it_stands_there(s):
+    # Each hide comes 700 ms late, past the time the picture waits for the move's paint:
+    # until then the window system shows the loupe's old picture, moved with it.
+    env = {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")), "LATE_UNMAP_MS": "700"}
+    rectangle = dict(SETTINGS, Loupe_Form=0, Opacity=255)
+    root = ui.case_folder(s)
+    with ui.pictures_folder(s, root):
+        proc, loupe = s.start_loupe(settings=rectangle, at=CENTRE, size=SIZE, env=env)
+        s.wait_screen(ui.check_plain_at(s, loupe, 2.0), "the plain view")
+        s.assert_steady(loupe)
+        s.desktop.tool("xdotool", "key", "--delay", "0", "shift+Right", "ctrl+s")
+        dialog = wait_save_dialog(s)
+        target = root / "view.png"
+        answer_with(s, dialog, target)
+        picture = saved_picture(target)
+        s.keep("saved.png", picture)
+        moved = harness.Window(0, "", "", *harness.loupe_rect((CENTRE[0] + 10, CENTRE[1]), SIZE))
+        count, samples = compare(picture, ui.plain_at(s, moved, 2.0))
+        assert not count, f"{count} pixels differ from the view at the new place: {samples[:3]}"
+        ui.wait_gone(s, dialog)
+        assert proc.running(), "the program ended"
+        s.send_close()
+        assert proc.wait_exit(10) == 0
 
 
 def test_cancel_writes_nothing(s):

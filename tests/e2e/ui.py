@@ -483,14 +483,20 @@ def check_enlarged_at(s, loupe, zoom, label=None, picture=None):
     return check
 
 
+def plain_at(s, loupe, zoom, picture=None):
+    """The plain view of a rectangular loupe, with the mark of this zoom's source area, of the
+    picture shown unless another is given."""
+    w, h = source_size(loupe, zoom)
+    left, top = int(loupe.width * 0.5 - w * 0.5), int(loupe.height * 0.5 - h * 0.5)
+    beneath = (picture or s.picture).crop(*loupe.rect)
+    return views.plain_rectangle(beneath, (left, top, left + w, top + h))
+
+
 def check_plain_at(s, loupe, zoom, picture=None):
     """A check of a screenshot: the plain view, exact, with the mark of this zoom's source
     area. The paint of a release shows it; until then the loupe may be hidden a moment. The
     view is of the picture shown unless another is given, as for check_enlarged_at."""
-    w, h = source_size(loupe, zoom)
-    left, top = int(loupe.width * 0.5 - w * 0.5), int(loupe.height * 0.5 - h * 0.5)
-    beneath = (picture or s.picture).crop(*loupe.rect)
-    expected = views.plain_rectangle(beneath, (left, top, left + w, top + h))
+    expected = plain_at(s, loupe, zoom, picture)
 
     def check(shot):
         count, samples = compare(view_of(shot, loupe), expected)
