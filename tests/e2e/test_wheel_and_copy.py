@@ -216,26 +216,9 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
     assert proc.wait_exit(10) == 0
 
 
-def test_ctrl_c_right_after_a_move_copies_the_loupe_at_its_new_place(s):
-    # Both keys reach the loupe before the paint that the move asks for: the copy waits for
-    # the window to stand at its new place, or it would hold part of the old one.
-    proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE)
-    s.assert_steady(loupe)
-    s.desktop.tool("xdotool", "key", "--delay", "0", "shift+Right", "ctrl+c")
-    moved = s.wait_loupe(loupe_rect((CENTRE[0] + 10, CENTRE[1]), SIZE),
-                         what="the loupe 10 pixels to the right")
-    s.wait_screen(check_plain_at(s, moved, 2.0), "the plain view at the new place")
-    s.assert_steady(moved)
-    wait_clipboard(s, view_of(s.screenshot(), moved), "the view at the new place on the clipboard")
-    s.send_close()
-    assert proc.wait_exit(10) == 0
-
-
-def test_ctrl_c_after_a_move_whose_hide_comes_late_copies_the_loupe_once_it_stands_there(s):
-    # Each hide comes 700 ms late: past the time the copy waits for the move's paint, and
-    # before the loupe gives the hide up and shows again. Until then the window system shows
-    # the loupe's old picture, moved with it to its new place: not what the loupe shows.
-    env = {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")), "LATE_UNMAP_MS": "700"}
+def copies_right_after_a_move(s, env=None):
+    """Shift + Right and Ctrl + C typed together: the clipboard holds the view at the new
+    place."""
     proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE, env=env)
     s.wait_screen(check_plain_at(s, loupe, 2.0), "the plain view")
     s.assert_steady(loupe)
@@ -247,6 +230,20 @@ def test_ctrl_c_after_a_move_whose_hide_comes_late_copies_the_loupe_once_it_stan
     wait_clipboard(s, view_of(s.screenshot(), moved), "the view at the new place on the clipboard")
     s.send_close()
     assert proc.wait_exit(10) == 0
+
+
+def test_ctrl_c_right_after_a_move_copies_the_loupe_at_its_new_place(s):
+    # Both keys reach the loupe before the paint that the move asks for: the copy waits for
+    # the window to stand at its new place, or it would hold part of the old one.
+    copies_right_after_a_move(s)
+
+
+def test_ctrl_c_after_a_move_whose_hide_comes_late_copies_the_loupe_once_it_stands_there(s):
+    # Each hide comes 700 ms late: past the time the copy waits for the move's paint, and
+    # before the loupe gives the hide up and shows again. Until then the window system shows
+    # the loupe's old picture, moved with it to its new place: not what the loupe shows.
+    copies_right_after_a_move(s, {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")),
+                                  "LATE_UNMAP_MS": "700"})
 
 
 def test_ctrl_c_waits_for_another_program_to_let_the_clipboard_go(s):
