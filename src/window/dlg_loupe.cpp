@@ -247,6 +247,12 @@ bool DlgLoupe::Visible() const {
     return ::IsWindowVisible(Hwnd()) != FALSE;
 }
 
+// Shown to the user: visible, or hidden only until the window system has carried out the
+// hide of a capture. Keys typed in that moment are meant for the loupe.
+bool DlgLoupe::Shown() const {
+    return Visible() || Surface.CopyPending();
+}
+
 void DlgLoupe::OnPaint() {
     // Each paint shows a new capture, so it draws the whole window, not only the part that
     // another window uncovered.
@@ -419,7 +425,7 @@ void DlgLoupe::OnKeyDown(UINT key, LPARAM flags) {
         HotKeys.ClearShowPending();
     }
     const bool enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
-    if (const auto event = ViewEventForKey(d, Visible(), enabled, Surface.Zoom())) {
+    if (const auto event = ViewEventForKey(d, Shown(), enabled, Surface.Zoom())) {
         Handle(*event);
     }
 }

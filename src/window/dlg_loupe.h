@@ -49,6 +49,7 @@ private:
     void Handle(const ViewEvent& event);
     void Carry(const ViewAction& action);
     bool Visible() const;
+    bool Shown() const;
     void Draw(HDC dc, const RECT& before);
     void DrawShown();
     void PaintDue();

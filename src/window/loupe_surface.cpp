@@ -139,10 +139,15 @@ bool LoupeSurface::CaptureBeneath(HWND window, CaptureKind kind) {
 
 bool LoupeSurface::CaptureHidden(HWND window) {
     const LoupeGeometry& g = Where;
-    Pending = PaintProbe(window);
+    // A copy that still waits for an earlier hide keeps its probe, and the time of that
+    // hide: the window system may still show the window, probe and all.
+    const bool waiting = Pending.has_value();
+    if (!waiting) {
+        Pending = PaintProbe(window);
+    }
     ::SetWindowPos(window, HWND_BOTTOM, g.LoupeLeft, g.LoupeTop, g.LoupeCx, g.LoupeCy,
                    SWP_HIDEWINDOW);
-    if (Pending) {
+    if (Pending && !waiting) {
         Pending->HiddenAt = ::GetTickCount64();
     }
     HandOver();
@@ -295,9 +300,7 @@ std::optional<LoupeSurface::Probe> LoupeSurface::PaintProbe(HWND window) {
         const COLORREF painted = ::SetPixel(dc.Get(), inWindow.X, inWindow.Y, wanted);
         if (painted != CLR_INVALID) {
             HandOver(); // on its way to the screen before the hide is
-            return Probe{at,       {Where.LoupeLeft + inWindow.X, Where.LoupeTop + inWindow.Y},
-                         painted,  0,
-                         inWindow, under};
+            return Probe{at, painted, 0, inWindow, under};
         }
     }
     return std::nullopt;
@@ -319,7 +322,10 @@ bool LoupeSurface::CaptureHolds(const Probe& probe, HDC capture) const {
     const auto holds = [&](Point on) {
         return ::GetPixel(capture, on.X - Where.LoupeLeft, on.Y - Where.LoupeTop) == probe.Colour;
     };
-    return holds(probe.At) || holds(probe.MovedTo);
+    // Where it stood, or moved with the window to where the loupe is to stand now, but not
+    // hidden yet.
+    const Point movedTo{Where.LoupeLeft + probe.InWindow.X, Where.LoupeTop + probe.InWindow.Y};
+    return holds(probe.At) || holds(movedTo);
 }
 
 void LoupeSurface::Draw(HWND window, HDC paintDc, const RECT& before, bool enlarging, bool inverted,

@@ -117,8 +117,7 @@ public:
 private:
     // A pixel painted into the window just before it hides (see loupe/capture_probe.h).
     struct Probe {
-        Point At;      // on the screen, where the window stood
-        Point MovedTo; // on the screen, in the window moved to the copied area but not hidden
+        Point At; // on the screen, where the window stood
         COLORREF Colour;
         ULONGLONG HiddenAt = 0;       // when the window hid for the copy
         Point InWindow;               // where it was painted in the window

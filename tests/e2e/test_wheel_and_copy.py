@@ -216,15 +216,18 @@ def test_ctrl_c_copies_what_the_loupe_shows(s):
     assert proc.wait_exit(10) == 0
 
 
-def copies_right_after_a_move(s, env=None):
-    """Shift + Right and Ctrl + C typed together: the clipboard holds the view at the new
-    place."""
+def copies_right_after_a_move(s, env=None, apart=False):
+    """Shift + Right and Ctrl + C typed together, or apart: Ctrl + C once the window stands
+    at the new place. The clipboard holds the view at the new place."""
     proc, loupe = s.start_loupe(settings=RECTANGLE, at=CENTRE, size=SIZE, env=env)
     s.wait_screen(check_plain_at(s, loupe, 2.0), "the plain view")
     s.assert_steady(loupe)
-    s.desktop.tool("xdotool", "key", "--delay", "0", "shift+Right", "ctrl+c")
+    keys = ["shift+Right"] if apart else ["shift+Right", "ctrl+c"]
+    s.desktop.tool("xdotool", "key", "--delay", "0", *keys)
     moved = s.wait_loupe(loupe_rect((CENTRE[0] + 10, CENTRE[1]), SIZE),
                          what="the loupe 10 pixels to the right")
+    if apart:
+        s.desktop.key("ctrl+c")
     s.wait_screen(check_plain_at(s, moved, 2.0), "the plain view at the new place")
     s.assert_steady(moved)
     wait_clipboard(s, view_of(s.screenshot(), moved), "the view at the new place on the clipboard")
@@ -239,11 +242,21 @@ def test_ctrl_c_right_after_a_move_copies_the_loupe_at_its_new_place(s):
 
 
 def test_ctrl_c_after_a_move_whose_hide_comes_late_copies_the_loupe_once_it_stands_there(s):
-    # Each hide comes 700 ms late: past the time the copy waits for the move's paint, and
-    # before the loupe gives the hide up and shows again. Until then the window system shows
-    # the loupe's old picture, moved with it to its new place: not what the loupe shows.
-    copies_right_after_a_move(s, {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")),
-                                  "LATE_UNMAP_MS": "700"})
+    # Until the late hide is carried out, the window system shows the loupe's old picture,
+    # moved with it to its new place: not what the loupe shows.
+    copies_right_after_a_move(s, late_hides(s))
+
+
+def test_ctrl_c_while_the_loupe_waits_for_a_late_hide_copies_the_loupe_once_it_stands_there(s):
+    # The window stands at its new place, its old picture still shown, while the loupe
+    # waits, hidden, for the hide to be carried out: a key typed then is the loupe's.
+    copies_right_after_a_move(s, late_hides(s), apart=True)
+
+
+def late_hides(s):
+    """The environment of a program whose every hide comes 700 ms late: past the time a copy
+    waits for a paint, and before the loupe gives a hide up and shows again."""
+    return {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")), "LATE_UNMAP_MS": "700"}
 
 
 def test_ctrl_c_waits_for_another_program_to_let_the_clipboard_go(s):
