@@ -171,6 +171,11 @@ def test_russian_menu_and_about_box_read_as_cyrillic(s):
         ui.shows_text(shot, ui.window_rect(ui.current(s, about)), ["Страница программы"], lang="rus+eng")
         ui.shows_text(shot, ui.button_text_area(ui.current(s, about)), ["Закрыть"], lang="rus", line=True)
     s.wait_screen(russian, "the About box's Russian texts", label="about-russian")
+    # Wine's notification area may take the activation back after its menu closes, and the
+    # key would go there: a press on the box, beside its button, makes it the active window
+    # again, as a user whose Escape did nothing would.
+    w = ui.current(s, about)
+    s.desktop.click(w.x + 10, w.y + w.height - 8)
     s.desktop.key("Escape")
     ui.wait_gone(s, about)
 
