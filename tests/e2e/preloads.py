@@ -24,6 +24,12 @@ def build(s, name):
     return library
 
 
+def late_hides(s, ms):
+    """The environment of a program under which the X server carries out each hide ms late
+    (see tools/late_unmap_preload.cpp), for start_loupe's env."""
+    return {"LD_PRELOAD": str(build(s, "late_unmap_preload")), "LATE_UNMAP_MS": str(ms)}
+
+
 class CaptureStandIn:
     """A window system that leaves the program's windows out of its screen captures, as a
     composing desktop can (see tools/capture_standin_preload.cpp): while it stands in, every

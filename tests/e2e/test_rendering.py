@@ -188,9 +188,8 @@ def test_a_quick_second_press_enlarges_as_the_first_does(s):
 
 def started_with_late_hides(s, ms):
     """The loupe under the library that carries out each hide ms late, and its enlarged view."""
-    env = {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")), "LATE_UNMAP_MS": str(ms)}
     proc, loupe = s.start_loupe(settings=dict(RECTANGLE, AntiAlias=0), at=CENTRE, size=SIZE,
-                                env=env)
+                                env=preloads.late_hides(s, ms))
     s.wait_screen(plain_view(s, loupe), "the plain view", rect=loupe.rect)
     s.assert_steady(loupe)
     return proc, loupe

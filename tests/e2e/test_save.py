@@ -201,11 +201,11 @@ def test_ctrl_s_saves_exactly_what_the_loupe_shows(s):
 def test_ctrl_s_after_a_move_whose_hide_comes_late_saves_the_loupe_once_it_stands_there(s):
     # Each hide comes 700 ms late, past the time the picture waits for the move's paint:
     # until then the window system shows the loupe's old picture, moved with it.
-    env = {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")), "LATE_UNMAP_MS": "700"}
     rectangle = dict(SETTINGS, Loupe_Form=0, Opacity=255)
     root = ui.case_folder(s)
     with ui.pictures_folder(s, root):
-        proc, loupe = s.start_loupe(settings=rectangle, at=CENTRE, size=SIZE, env=env)
+        proc, loupe = s.start_loupe(settings=rectangle, at=CENTRE, size=SIZE,
+                                    env=preloads.late_hides(s, 700))
         s.wait_screen(ui.check_plain_at(s, loupe, 2.0), "the plain view")
         s.assert_steady(loupe)
         s.desktop.tool("xdotool", "key", "--delay", "0", "shift+Right", "ctrl+s")

@@ -17,6 +17,9 @@ HOLD_CLIPBOARD = Path(os.environ.get(
     harness.REPO / "build" / "win64" / "tests" / "e2e" / "hold_clipboard.exe"))
 
 CENTRE = (512, 400)
+# A hide this late comes past the time a copy waits for a paint, and before the loupe gives
+# a hide up and shows again.
+LATE_HIDE_MS = 700
 SIZE = (200, 200)
 RECTANGLE = {"Loupe_Form": 0, "Length": 200, "Width": 200, "Opacity": 255, "AntiAlias": 0}
 WHEEL_AWAY, WHEEL_TOWARDS = 4, 5  # X buttons of one wheel notch each way
@@ -244,19 +247,13 @@ def test_ctrl_c_right_after_a_move_copies_the_loupe_at_its_new_place(s):
 def test_ctrl_c_after_a_move_whose_hide_comes_late_copies_the_loupe_once_it_stands_there(s):
     # Until the late hide is carried out, the window system shows the loupe's old picture,
     # moved with it to its new place: not what the loupe shows.
-    copies_right_after_a_move(s, late_hides(s))
+    copies_right_after_a_move(s, preloads.late_hides(s, LATE_HIDE_MS))
 
 
 def test_ctrl_c_while_the_loupe_waits_for_a_late_hide_copies_the_loupe_once_it_stands_there(s):
     # The window stands at its new place, its old picture still shown, while the loupe
     # waits, hidden, for the hide to be carried out: a key typed then is the loupe's.
-    copies_right_after_a_move(s, late_hides(s), apart=True)
-
-
-def late_hides(s):
-    """The environment of a program whose every hide comes 700 ms late: past the time a copy
-    waits for a paint, and before the loupe gives a hide up and shows again."""
-    return {"LD_PRELOAD": str(preloads.build(s, "late_unmap_preload")), "LATE_UNMAP_MS": "700"}
+    copies_right_after_a_move(s, preloads.late_hides(s, LATE_HIDE_MS), apart=True)
 
 
 def test_ctrl_c_waits_for_another_program_to_let_the_clipboard_go(s):
