@@ -231,6 +231,9 @@ def test_menu_icons_fit_their_24_pixel_box(s):
     ui.start_hidden(s)
     menu, _ = ui.open_menu(s)
     x0 = menu.column_x
+    # Off the menu: an item under the pointer is highlighted across the icon column once the
+    # menu sees the pointer move, as the nudge of a failed check makes it.
+    mouse_off(s, menu)
 
     def icons_in_their_box(shot):
         for index, label in enumerate(ui.MENU_ITEMS):
